@@ -1,0 +1,12 @@
+#include "demo/demo.h"
+
+#include "render/state.h"
+
+void demoSetup()
+{
+}
+
+void demoFrame()
+{
+    quobResetState(&quobClearColor);
+}

@@ -1,0 +1,35 @@
+// Capability checks: every OpenGL extension and limit the engine needs, tested
+// in a fixed order with one fatal message each, and the fetching of the entry
+// points declared in glprocs.h.
+#pragma once
+#include "glcaps/glprocs.h"
+
+// 1 if name is one whole space-separated token of the current extension string.
+int quobHasExtension(const char* name);
+// The address of an entry point, unchanged from the platform (null when absent).
+void* quobGetProc(const char* name);
+
+// On the bootstrap context: quobCheckBootstrapCaps, then replaces the bootstrap
+// window by the final one.
+void quobCheckCaps();
+// Multitexture, combiners, texture units, depth textures, shadows, 3-D
+// textures and the pixel-format chooser.
+void quobCheckBootstrapCaps();
+// On the final context, in this order after quobCheckCaps.
+void quobInitFBO();
+void quobInitGLSL();
+void quobCheckAlpha();
+// The first three steps of the demo's set-up.
+void quobInitPointSprite();
+void quobInitVBO();
+int quobCheckFloatTextures();
+
+// Test seam: where the checks read the extension string, integer limits and
+// entry points. Defaults to the current context and the platform.
+struct QuobCapsQuery {
+    const GLubyte* (*getString)(GLenum name);
+    void (*getIntegerv)(GLenum name, GLint* value);
+    void* (*getProc)(const char* name);
+};
+extern QuobCapsQuery quobCapsQuery;
+void quobCapsQueryReset();

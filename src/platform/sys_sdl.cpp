@@ -1,0 +1,37 @@
+// Clock, sleep, message boxes and the program folder on SDL2 and POSIX.
+#include "platform/sys.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+uint32_t quobSysMilliseconds()
+{
+    if (!SDL_WasInit(SDL_INIT_TIMER))
+        SDL_InitSubSystem(SDL_INIT_TIMER);
+    return SDL_GetTicks();
+}
+
+void quobSysSleep(uint32_t milliseconds)
+{
+    SDL_Delay(milliseconds);
+}
+
+void quobSysMessageBox(const char* caption, const char* text, QuobBoxKind kind)
+{
+    if (getenv("QUOB_QUIET"))
+        return;
+    Uint32 flags = kind == QUOB_BOX_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    SDL_ShowSimpleMessageBox(flags, caption, text, nullptr);
+}
+
+int quobSysEnterProgramFolder()
+{
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return 0;
+    int ok = chdir(base) == 0;
+    SDL_free(base);
+    return ok;
+}

@@ -1,0 +1,110 @@
+// The Windows vocabulary that the engine speaks: handles, message records with
+// their WM_ and VK_ codes, display-mode records and the pixel-format attributes.
+// The platform layer translates its own events and objects into these.
+#pragma once
+#include <cstdint>
+
+typedef struct QuobWindow* HWND;
+typedef struct QuobDeviceContext* HDC;
+typedef struct QuobGLContext* HGLRC;
+typedef unsigned int UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef intptr_t INT_PTR;
+typedef int BOOL;
+
+typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+enum : UINT {
+    WM_DESTROY = 0x0002,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+};
+
+enum : WPARAM {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_F1 = 0x70,
+};
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+enum { IDOK = 1, IDCANCEL = 2 };
+
+// A display mode of the primary display, as the display lists it.
+struct DisplayMode {
+    char dmDeviceName[32];
+    int dmBitsPerPel;
+    int dmPelsWidth;
+    int dmPelsHeight;
+    int dmDisplayFrequency;
+};
+
+enum {
+    DISP_CHANGE_SUCCESSFUL = 0,
+    DISP_CHANGE_RESTART = 1,
+    DISP_CHANGE_FAILED = -1,
+    DISP_CHANGE_BADMODE = -2,
+    DISP_CHANGE_NOTUPDATED = -3,
+    DISP_CHANGE_BADFLAGS = -4,
+};
+
+// The classic pixel-format descriptor, reduced to the fields the engine fills.
+enum { PFD_DRAW_TO_WINDOW = 0x4, PFD_SUPPORT_OPENGL = 0x20, PFD_DOUBLEBUFFER = 0x1 };
+enum { PFD_TYPE_RGBA = 0, PFD_MAIN_PLANE = 0 };
+struct PIXELFORMATDESCRIPTOR {
+    unsigned short nSize;
+    unsigned short nVersion;
+    unsigned int dwFlags;
+    unsigned char iPixelType;
+    unsigned char cColorBits;
+    unsigned char cAlphaBits;
+    unsigned char cDepthBits;
+    unsigned char cStencilBits;
+    unsigned char iLayerType;
+};
+
+// Attribute names and values of the attribute-list pixel-format chooser.
+enum {
+    WGL_DRAW_TO_WINDOW_ARB = 0x2001,
+    WGL_ACCELERATION_ARB = 0x2003,
+    WGL_SUPPORT_OPENGL_ARB = 0x2010,
+    WGL_DOUBLE_BUFFER_ARB = 0x2011,
+    WGL_COLOR_BITS_ARB = 0x2014,
+    WGL_ALPHA_BITS_ARB = 0x201B,
+    WGL_DEPTH_BITS_ARB = 0x2022,
+    WGL_STENCIL_BITS_ARB = 0x2023,
+    WGL_FULL_ACCELERATION_ARB = 0x2027,
+    WGL_SAMPLE_BUFFERS_ARB = 0x2041,
+    WGL_SAMPLES_ARB = 0x2042,
+};
+
+typedef BOOL (*PFNWGLCHOOSEPIXELFORMATARBPROC)(HDC dc, const int* intAttribs, const float* floatAttribs,
+                                                UINT maxFormats, int* formats, UINT* formatCount);

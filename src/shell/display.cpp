@@ -1,0 +1,158 @@
+#include "shell/display.h"
+
+#include "glcaps/glprocs.h"
+#include "platform/window.h"
+#include "shell/report.h"
+#include "shell/winproc.h"
+
+DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f};
+HWND quobWindow = nullptr;
+HDC quobDC = nullptr;
+HGLRC quobGLContext = nullptr;
+
+static HWND bootWindow = nullptr;
+static HDC bootDC = nullptr;
+static HGLRC bootContext = nullptr;
+
+static PIXELFORMATDESCRIPTOR quobDescriptor(int colorBits, int depthBits)
+{
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = 40;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = (unsigned char)colorBits;
+    pfd.cDepthBits = (unsigned char)depthBits;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+HWND quobMakeWindow(const char* title, int fullscreen, int x, int y, int width, int height, WNDPROC proc)
+{
+    HWND window = quobCreateWindow(title, fullscreen, fullscreen ? 0 : x, fullscreen ? 0 : y, width, height, proc);
+    if (!window)
+        quobWarn("RegisterClass failed");
+    return window;
+}
+
+HWND quobOpenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc)
+{
+    DisplayMode mode;
+    if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
+        return nullptr;
+    quobDisplay.width = mode.dmPelsWidth;
+    quobDisplay.height = mode.dmPelsHeight;
+    bootWindow = quobMakeWindow(title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    if (!bootWindow)
+        return nullptr;
+    if (fullscreen && quobChangeDisplayMode(&mode) != DISP_CHANGE_SUCCESSFUL)
+        return nullptr;
+    quobShowCursor(!fullscreen);
+    PIXELFORMATDESCRIPTOR pfd = quobDescriptor(mode.dmBitsPerPel, depthBits);
+    if (!(bootDC = quobGetDC(bootWindow)))
+        return nullptr;
+    int format = quobChoosePixelFormat(bootDC, &pfd);
+    if (!format || !quobSetPixelFormat(bootDC, format, &pfd))
+        return nullptr;
+    if (!(bootContext = quobCreateContext(bootDC)) || !quobMakeCurrent(bootDC, bootContext))
+        return nullptr;
+    return bootWindow;
+}
+
+static void quobReleaseBootstrap()
+{
+    if (bootContext) {
+        quobMakeCurrent(nullptr, nullptr);
+        quobDeleteContext(bootContext);
+        bootContext = nullptr;
+    }
+    if (bootDC) {
+        quobReleaseDC(bootWindow, bootDC);
+        bootDC = nullptr;
+    }
+    if (bootWindow) {
+        quobDestroyingWindow = 1;
+        quobDestroyWindow(bootWindow);
+        quobDestroyingWindow = 0;
+        bootWindow = nullptr;
+    }
+}
+
+// The final format: found through the attribute-list chooser, 0 if none.
+static int quobChooseFinalFormat(int depthBits)
+{
+    const int attribs[] = {WGL_DRAW_TO_WINDOW_ARB, 1, WGL_SUPPORT_OPENGL_ARB, 1,
+                           WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB, WGL_COLOR_BITS_ARB, 24,
+                           WGL_ALPHA_BITS_ARB, 8, WGL_DEPTH_BITS_ARB, depthBits,
+                           WGL_STENCIL_BITS_ARB, 0, WGL_DOUBLE_BUFFER_ARB, 1,
+                           0, 0};
+    const float floatAttribs[] = {0, 0};
+    int format = 0;
+    UINT count = 0;
+    if (!wglChoosePixelFormatARB || !wglChoosePixelFormatARB(quobDC, attribs, floatAttribs, 1, &format, &count) ||
+        count == 0)
+        return 0;
+    return format;
+}
+
+int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc)
+{
+    quobReleaseBootstrap();
+    DisplayMode mode;
+    if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
+        return 0;
+    quobWindow = quobMakeWindow(title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    if (!quobWindow || !(quobDC = quobGetDC(quobWindow)))
+        return 0;
+    int format = quobChooseFinalFormat(depthBits);
+    if (!format) {
+        quobFatal("Did not find any suitable pixelformats without multisampling, try with FSAA");
+        return 0;
+    }
+    PIXELFORMATDESCRIPTOR pfd = quobDescriptor(mode.dmBitsPerPel, depthBits);
+    if (!quobSetPixelFormat(quobDC, format, &pfd))
+        return 0;
+    if (!(quobGLContext = quobCreateContext(quobDC)) || !quobMakeCurrent(quobDC, quobGLContext))
+        return 0;
+    return 1;
+}
+
+void quobSwapBuffers()
+{
+    quobSwapDC(quobDC);
+}
+
+static const char* quobDispChangeName(int result)
+{
+    switch (result) {
+    case DISP_CHANGE_RESTART: return "DISP_CHANGE_RESTART";
+    case DISP_CHANGE_FAILED: return "DISP_CHANGE_FAILED";
+    case DISP_CHANGE_BADMODE: return "DISP_CHANGE_BADMODE";
+    case DISP_CHANGE_NOTUPDATED: return "DISP_CHANGE_NOTUPDATED";
+    case DISP_CHANGE_BADFLAGS: return "DISP_CHANGE_BADFLAGS";
+    default: return "";
+    }
+}
+
+void quobShutdown()
+{
+    if (quobGLContext) {
+        quobMakeCurrent(nullptr, nullptr);
+        quobDeleteContext(quobGLContext);
+        quobGLContext = nullptr;
+    }
+    if (quobDC) {
+        quobReleaseDC(quobWindow, quobDC);
+        quobDC = nullptr;
+    }
+    if (quobWindow) {
+        quobDestroyWindow(quobWindow);
+        quobWindow = nullptr;
+    }
+    quobShowCursor(1);
+    if (quobDisplay.fullscreen == 1) {
+        int result = quobChangeDisplayMode(nullptr);
+        if (result != DISP_CHANGE_SUCCESSFUL)
+            quobWarnf("Error restoring display mode: %s", quobDispChangeName(result));
+    }
+}

@@ -1,0 +1,70 @@
+#include "shell/startup.h"
+
+#include <cstdlib>
+
+#include "demo/demo.h"
+#include "glcaps/caps.h"
+#include "platform/sys.h"
+#include "platform/window.h"
+#include "render/state.h"
+#include "shell/display.h"
+#include "shell/report.h"
+#include "shell/settings.h"
+#include "shell/winproc.h"
+
+void quobInit()
+{
+    quobDisplay.fullscreen = 1;
+    quobDisplay.width = 1024;
+    quobDisplay.height = 768;
+    if (!quobChooseSettings())
+        exit(0);
+    if (!quobOpenWindow(quobDisplay.fullscreen, 16, "QUOB", 0, 0, quobWindowProc))
+        quobFatal("Error occured while creating a window!");
+    quobCheckCaps();
+    quobInitFBO();
+    quobInitGLSL();
+    quobCheckAlpha();
+}
+
+void quobStartup()
+{
+    quobInit();
+    demoSetup();
+    quobResetState(&quobClearColor);
+    quobSwapBuffers();
+    quobSysSleep(2000);
+    quobLoaded++;
+    quobResetState(&quobClearColor);
+    glFinish();
+}
+
+void quobFrame()
+{
+    demoFrame();
+    glFinish();
+    quobSwapBuffers();
+}
+
+void quobExit()
+{
+    quobShutdown();
+}
+
+int quobMain()
+{
+    quobStartup();
+    while (quobQuitCount == 0) {
+        MSG msg;
+        if (quobPeekMessage(&msg)) {
+            if (msg.message == WM_QUIT)
+                quobQuitCount++;
+            quobTranslateMessage(&msg);
+            quobDispatchMessage(&msg);
+        } else {
+            quobFrame();
+        }
+    }
+    quobExit();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Whole-file reading for the loaders. Paths are relative to the program's folder.
+//
+// A file that cannot be opened is reported as "error opening file: <path>". When
+// the developer switch lets that report return, quobLoadFile and quobOpenFile
+// give null and quobFileSize gives 0.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// The whole file in a heap buffer of exactly its size, without a terminator.
+// The caller releases it with free().
+void* quobLoadFile(const char* path);
+FILE* quobOpenFile(const char* path);
+int32_t quobFileSize(const char* path);

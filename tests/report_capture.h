@@ -1,0 +1,33 @@
+// Captures fatal errors and warnings in a test instead of ending the process:
+// the developer switch is set for the capture's lifetime, so reports return.
+#pragma once
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/report.h"
+
+struct ReportCapture {
+    std::vector<std::string> fatals;
+    std::vector<std::string> warnings;
+
+    ReportCapture()
+    {
+        active = this;
+        setenv("FUCK_QUOB", "1", 1);
+        quobReportHook = record;
+    }
+    ~ReportCapture()
+    {
+        quobReportHook = nullptr;
+        unsetenv("FUCK_QUOB");
+        active = nullptr;
+    }
+    std::string lastFatal() const { return fatals.empty() ? "" : fatals.back(); }
+
+    static inline ReportCapture* active = nullptr;
+    static void record(const char* message, int fatal)
+    {
+        (fatal ? active->fatals : active->warnings).push_back(message);
+    }
+};

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing QUOB needs.
-# Safe to run again: packages already present are left alone.
+# Installs every Debian package listed in packages.txt beside this script.
+# Safe to run again: when everything is present it changes nothing.
 set -euo pipefail
 
-packages=(
-    cmake g++ pkg-config
-    libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev
-    libgtest-dev libbenchmark-dev
-    xvfb xdotool x11-utils libx11-dev
-)
+here=$(cd "$(dirname "$0")" && pwd)
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,72 @@
+# Helpers for tests that run the real program under a private Xvfb.
+# Usage: source lib.sh; start_xvfb [depth]; ...; the EXIT trap cleans up.
+
+QUOB_BIN=${QUOB_BIN:?QUOB_BIN must name the program}
+work=$(mktemp -d)
+xvfb_pid=
+quob_pid=
+
+cleanup() {
+    [ -n "$quob_pid" ] && kill "$quob_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/stderr" ] && { echo "--- program stderr:" >&2; cat "$work/stderr" >&2; }
+    exit 1
+}
+
+# Starts Xvfb on a display number it picks itself and exports DISPLAY.
+start_xvfb() {
+    local depth=${1:-24}
+    Xvfb -displayfd 3 -screen 0 1280x720x"$depth" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$work/display")"
+}
+
+# Starts the program in the background with its stderr captured.
+start_quob() {
+    QUOB_QUIET=1 "$QUOB_BIN" 2>"$work/stderr" &
+    quob_pid=$!
+}
+
+# Prints the id of the program's visible window once it is mapped.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$quob_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# The window of the running program once it is in its main loop: the start-up
+# replaces a first window by the final one and then pauses for two seconds.
+wait_main_window() {
+    wait_window >/dev/null || return 1
+    sleep 3
+    wait_window
+}
+
+# Waits for the program to end; its exit status goes to $status.
+wait_exit() {
+    local seconds=${1:-20}
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$quob_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$quob_pid" 2>/dev/null && fail "the program did not end within $seconds s"
+    wait "$quob_pid"
+    status=$?
+    quob_pid=
+}

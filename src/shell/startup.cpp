@@ -11,6 +11,7 @@
 #include "shell/report.h"
 #include "shell/settings.h"
 #include "shell/winproc.h"
+#include "sync/music.h"
 
 void quobInit()
 {
@@ -37,17 +38,20 @@ void quobStartup()
     quobLoaded++;
     quobResetState(&quobClearColor);
     glFinish();
+    quobMusicStart();
 }
 
 void quobFrame()
 {
     demoFrame();
     glFinish();
+    quobAudioUpdate();
     quobSwapBuffers();
 }
 
 void quobExit()
 {
+    quobMusicStop();
     quobShutdown();
 }
 
@@ -61,6 +65,7 @@ int quobMain()
                 quobQuitCount++;
             quobTranslateMessage(&msg);
             quobDispatchMessage(&msg);
+            quobTransportKeys();
         } else {
             quobFrame();
         }

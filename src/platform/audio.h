@@ -1,0 +1,46 @@
+// Sound output and the soundtrack stream.
+//
+// One output device at a fixed rate, and MP3 file streams scanned whole when
+// they are opened so that positions and seeks are sample-exact. Positions are
+// in bytes of 16-bit stereo frames at the stream's rate (4 bytes per frame).
+// The position is what is audible now: it moves smoothly between the device's
+// buffer requests, never backwards while playing, stands still while paused,
+// and is exact right after a seek. Without a sound card the device is silent
+// and its clock runs in real time. Call everything from one thread.
+#pragma once
+#include <cstdint>
+
+#include "platform/win.h"
+
+typedef uint32_t HSTREAM;
+
+enum QuobAudioActivity {
+    QUOB_AUDIO_STOPPED = 0,
+    QUOB_AUDIO_PLAYING = 1,
+    QUOB_AUDIO_STALLED = 2,
+    QUOB_AUDIO_PAUSED = 3,
+};
+
+// Opens the default output device at the frequency, or a silent device when
+// there is none (with a note on stderr). 0 on a real failure.
+int quobAudioInit(HWND window, int frequency);
+// 1 when the device is the silent stand-in.
+int quobAudioIsSilent();
+void quobAudioStart();
+void quobAudioUpdate();
+void quobAudioFree();
+
+// Opens and scans an MP3 file; 0 when it cannot be opened or decoded.
+HSTREAM quobAudioStreamCreateFile(const char* path);
+void quobAudioStreamFree(HSTREAM stream);
+// Plays from the current position, or from the start with restart set.
+int quobAudioPlay(HSTREAM stream, int restart);
+int quobAudioPause(HSTREAM stream);
+QuobAudioActivity quobAudioIsActive(HSTREAM stream);
+int64_t quobAudioGetPosition(HSTREAM stream);
+int64_t quobAudioGetLength(HSTREAM stream);
+// Moves to a byte position, clamped to the stream; playback state is kept.
+int quobAudioSetPosition(HSTREAM stream, int64_t bytes);
+double quobAudioBytes2Seconds(HSTREAM stream, int64_t bytes);
+// The byte position of the frame nearest to that time.
+int64_t quobAudioSeconds2Bytes(HSTREAM stream, double seconds);

@@ -1,0 +1,332 @@
+// Sound output on SDL2 and MP3 decoding with libmpg123.
+//
+// The device thread decodes the stream straight into the buffers it asks for.
+// The audible position is a clock anchored at a known frame and time: play,
+// pause and seek set the anchor, and each buffer request moves it to the frame
+// that becomes audible then (one device buffer behind the first frame of the
+// new buffer). Between anchors the clock runs on the performance counter, and
+// it never runs backwards or past what the device was given. The silent
+// device has no buffer requests, so its clock is the real-time clock alone.
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <mpg123.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+enum { QUOB_AUDIO_FRAME_BYTES = 4, QUOB_AUDIO_BUFFER_FRAMES = 1024 };
+
+struct QuobStream {
+    HSTREAM handle;  // 0 when no stream is open
+    mpg123_handle* decoder;
+    int64_t length;  // frames
+    int rate;
+    int playing;
+    int paused;
+    int64_t decodeFrame;   // next frame the decoder produces (device thread)
+    int64_t anchorFrame;   // frame audible at anchorTicks
+    uint64_t anchorTicks;
+    int64_t floorFrame;    // the clock never reports less than this while playing
+};
+
+static struct {
+    int open;
+    int silent;
+    int frequency;
+    SDL_AudioDeviceID device;
+    int bufferFrames;
+    HSTREAM lastHandle;
+} audio;
+
+static QuobStream stream;
+
+static void quobAudioLock()
+{
+    if (!audio.silent && audio.device)
+        SDL_LockAudioDevice(audio.device);
+}
+
+static void quobAudioUnlock()
+{
+    if (!audio.silent && audio.device)
+        SDL_UnlockAudioDevice(audio.device);
+}
+
+static uint64_t quobNow()
+{
+    return SDL_GetPerformanceCounter();
+}
+
+// The clock's frame at the given time, before clamping.
+static int64_t quobClockFrame(uint64_t now)
+{
+    double elapsed = (double)(now - stream.anchorTicks) / (double)SDL_GetPerformanceFrequency();
+    return stream.anchorFrame + (int64_t)(elapsed * stream.rate);
+}
+
+static void quobSetAnchor(int64_t frame)
+{
+    stream.anchorFrame = frame;
+    stream.anchorTicks = quobNow();
+    stream.floorFrame = frame;
+}
+
+// ---- the device thread ----
+
+static void quobAudioCallback(void*, Uint8* out, int bytes)
+{
+    memset(out, 0, (size_t)bytes);
+    if (!stream.handle || !stream.playing)
+        return;
+    int64_t first = stream.decodeFrame;
+    size_t done = 0;
+    mpg123_read(stream.decoder, out, (size_t)bytes, &done);
+    stream.decodeFrame += (int64_t)(done / QUOB_AUDIO_FRAME_BYTES);
+    int64_t audible = first - audio.bufferFrames;
+    if (audible > stream.anchorFrame) {
+        stream.anchorFrame = audible;
+        stream.anchorTicks = quobNow();
+    }
+}
+
+// ---- the device ----
+
+static int quobOpenDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    SDL_AudioSpec want = {};
+    want.freq = audio.frequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = QUOB_AUDIO_BUFFER_FRAMES;
+    want.callback = quobAudioCallback;
+    SDL_AudioSpec have;
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio.device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    audio.bufferFrames = have.samples;
+    return 1;
+}
+
+int quobAudioInit(HWND window, int frequency)
+{
+    if (audio.open || frequency <= 0)
+        return 0;
+    audio.frequency = frequency;
+    audio.silent = !quobOpenDevice();
+    if (audio.silent)
+        fprintf(stderr, "QUOB: no sound output (%s); the music runs silently\n", SDL_GetError());
+    if (mpg123_init() != MPG123_OK) {
+        if (!audio.silent)
+            SDL_CloseAudioDevice(audio.device);
+        return 0;
+    }
+    audio.open = 1;
+    return 1;
+}
+
+int quobAudioIsSilent()
+{
+    return audio.silent;
+}
+
+void quobAudioStart()
+{
+    if (audio.open && !audio.silent)
+        SDL_PauseAudioDevice(audio.device, 0);
+}
+
+void quobAudioUpdate()
+{
+    // The device thread decodes on demand; nothing is buffered ahead per frame.
+}
+
+void quobAudioFree()
+{
+    if (!audio.open)
+        return;
+    if (stream.handle)
+        quobAudioStreamFree(stream.handle);
+    if (!audio.silent) {
+        SDL_CloseAudioDevice(audio.device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    mpg123_exit();
+    audio.open = 0;
+    audio.device = 0;
+}
+
+// ---- streams ----
+
+static mpg123_handle* quobOpenDecoder(const char* path, int rate, int64_t* length)
+{
+    mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+    if (!decoder)
+        return nullptr;
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_STEREO, 0);
+    mpg123_format_none(decoder);
+    long actualRate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_format(decoder, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+        mpg123_open(decoder, path) != MPG123_OK || mpg123_scan(decoder) != MPG123_OK ||
+        mpg123_getformat(decoder, &actualRate, &channels, &encoding) != MPG123_OK || actualRate != rate ||
+        (*length = mpg123_length(decoder)) <= 0) {
+        mpg123_delete(decoder);
+        return nullptr;
+    }
+    return decoder;
+}
+
+HSTREAM quobAudioStreamCreateFile(const char* path)
+{
+    if (!audio.open || stream.handle || !path)
+        return 0;
+    int64_t length = 0;
+    mpg123_handle* decoder = quobOpenDecoder(path, audio.frequency, &length);
+    if (!decoder)
+        return 0;
+    quobAudioLock();
+    stream = QuobStream{};
+    stream.decoder = decoder;
+    stream.length = length;
+    stream.rate = audio.frequency;
+    stream.handle = ++audio.lastHandle ? audio.lastHandle : ++audio.lastHandle;
+    quobSetAnchor(0);
+    quobAudioUnlock();
+    return stream.handle;
+}
+
+static int quobStreamValid(HSTREAM handle)
+{
+    return handle && handle == stream.handle;
+}
+
+void quobAudioStreamFree(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return;
+    quobAudioLock();
+    mpg123_delete(stream.decoder);
+    stream = QuobStream{};
+    quobAudioUnlock();
+}
+
+// Brings the clock up to now: the frame audible now, and the end of the stream.
+static int64_t quobCurrentFrame()
+{
+    if (!stream.playing)
+        return stream.anchorFrame;
+    int64_t frame = quobClockFrame(quobNow());
+    if (!audio.silent && frame > stream.decodeFrame)
+        frame = stream.decodeFrame;
+    if (frame < stream.floorFrame)
+        frame = stream.floorFrame;
+    if (frame >= stream.length) {
+        frame = stream.length;
+        stream.playing = 0;
+        stream.anchorFrame = frame;
+    }
+    stream.floorFrame = frame;
+    return frame;
+}
+
+// Points the decoder and the clock at a frame (caller holds the lock).
+static void quobMoveTo(int64_t frame)
+{
+    mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
+    stream.decodeFrame = frame;
+    quobSetAnchor(frame);
+}
+
+int quobAudioPlay(HSTREAM handle, int restart)
+{
+    if (!quobStreamValid(handle))
+        return 0;
+    quobAudioLock();
+    int64_t frame = restart ? 0 : quobCurrentFrame();
+    int ok = frame < stream.length;
+    if (ok && !stream.playing)
+        quobMoveTo(frame);
+    else if (ok && restart)
+        quobMoveTo(0);
+    stream.playing = ok;
+    stream.paused = 0;
+    quobAudioUnlock();
+    return ok;
+}
+
+int quobAudioPause(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return 0;
+    quobAudioLock();
+    int wasPlaying = stream.playing;
+    if (wasPlaying) {
+        int64_t frame = quobCurrentFrame();
+        stream.anchorFrame = frame;
+        stream.paused = stream.playing;
+        stream.playing = 0;
+    }
+    quobAudioUnlock();
+    return wasPlaying;
+}
+
+QuobAudioActivity quobAudioIsActive(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return QUOB_AUDIO_STOPPED;
+    quobAudioLock();
+    quobCurrentFrame();
+    QuobAudioActivity activity =
+        stream.playing ? QUOB_AUDIO_PLAYING : stream.paused ? QUOB_AUDIO_PAUSED : QUOB_AUDIO_STOPPED;
+    quobAudioUnlock();
+    return activity;
+}
+
+int64_t quobAudioGetPosition(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return -1;
+    quobAudioLock();
+    int64_t frame = quobCurrentFrame();
+    quobAudioUnlock();
+    return frame * QUOB_AUDIO_FRAME_BYTES;
+}
+
+int64_t quobAudioGetLength(HSTREAM handle)
+{
+    return quobStreamValid(handle) ? stream.length * QUOB_AUDIO_FRAME_BYTES : -1;
+}
+
+int quobAudioSetPosition(HSTREAM handle, int64_t bytes)
+{
+    if (!quobStreamValid(handle))
+        return 0;
+    int64_t frame = bytes / QUOB_AUDIO_FRAME_BYTES;
+    frame = frame < 0 ? 0 : frame > stream.length ? stream.length : frame;
+    quobAudioLock();
+    quobMoveTo(frame);
+    if (frame >= stream.length)
+        stream.playing = 0;
+    quobAudioUnlock();
+    return 1;
+}
+
+double quobAudioBytes2Seconds(HSTREAM handle, int64_t bytes)
+{
+    if (!quobStreamValid(handle))
+        return -1.0;
+    return (double)bytes / QUOB_AUDIO_FRAME_BYTES / stream.rate;
+}
+
+int64_t quobAudioSeconds2Bytes(HSTREAM handle, double seconds)
+{
+    if (!quobStreamValid(handle))
+        return -1;
+    return (int64_t)llround(seconds * stream.rate) * QUOB_AUDIO_FRAME_BYTES;
+}

@@ -1,0 +1,43 @@
+// Sync tracks: named curves over music rows, one binary .track file each.
+//
+// A device holds the tracks of one path prefix; binding a name creates the
+// track and reads its file once. A track file is a little-endian key count N
+// followed by N packed keys of row (int32), value (float32) and interpolation
+// (int8): 4 + 9N bytes, no header. A missing file gives a track without keys.
+#pragma once
+
+enum { SYNC_HOLD = 0, SYNC_LERP = 1, SYNC_EASE = 2, SYNC_SQUARE = 3 };
+enum { SYNC_FILE_NAME_SIZE = 260 };
+
+struct TrackKey {
+    int row;
+    float value;
+    int interpolation;  // how the curve runs on to the next key
+};
+
+struct SyncTrack {
+    char* name;
+    TrackKey* keyList;  // keyCount keys, rows strictly increasing
+    int keyCount;
+};
+
+struct SyncDevice {
+    char* prefix;
+    SyncTrack** trackList;
+    int trackCount;
+};
+
+// A new device on a copy of the prefix, or null if allocation fails.
+SyncDevice* sync_device_new(const char* prefix);
+// The track of that name, made and read from its file on the first request.
+SyncTrack* sync_bind_track(SyncDevice* d, const char* name);
+// Index of the track with exactly that name, or -1.
+int sync_find_track(SyncDevice* d, const char* name);
+// Appends a new track without keys; the name must not be in the device yet.
+int sync_add_track(SyncDevice* d, const char* name);
+// prefix + "_" + name + ".track" in a static buffer overwritten by each call.
+const char* sync_file_name(const char* prefix, const char* name);
+// Reads a track file: 0 when read, 1 when the file cannot be opened. A file
+// that breaks the format is refused with a fatal report naming it; the track
+// is then left without keys.
+int sync_load_keys(SyncTrack* t, const char* path);

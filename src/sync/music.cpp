@@ -1,0 +1,100 @@
+#include "sync/music.h"
+
+#include <cmath>
+
+#include "shell/display.h"
+#include "shell/report.h"
+#include "shell/winproc.h"
+
+HSTREAM quobMusic = 0;
+SyncDevice* quobSync = nullptr;
+DemoTracks quobTracks = {};
+
+static const double QUOB_ROWS_PER_SECOND = 25.0;
+
+void quobBindTracks(SyncDevice* d, DemoTracks* t)
+{
+    const struct {
+        const char* name;
+        SyncTrack** track;
+    } bindings[] = {
+        {"cam.rot", &t->camRot},         {"cam.dist", &t->camDist},     {"cam.xoffset", &t->camXOffset},
+        {"cam.yoffset", &t->camYOffset}, {"cam.zoffset", &t->camZOffset}, {"cam.fov", &t->camFov},
+        {"cam.tilt", &t->camTilt},       {"tgt.x", &t->tgtX},           {"tgt.y", &t->tgtY},
+        {"tgt.z", &t->tgtZ},             {"fxnum", &t->fxnum},          {"gump", &t->gump},
+        {"noisebr", &t->noisebr},        {"imagebr", &t->imagebr},      {"imagenum", &t->imagenum},
+        {"imagenum", &t->imagenum},      {"blockpow", &t->blockpow},    {"sinpow", &t->sinpow},
+        {"linepow", &t->linepow},        {"colorsep", &t->colorsep},    {"contrast", &t->contrast},
+        {"obubr", &t->obubr},            {"word", &t->word},            {"backbr", &t->backbr},
+        {"deform.pow", &t->deformPow},   {"deform.frq", &t->deformFrq}, {"deform.ret", &t->deformRet},
+        {"effect.br", &t->effectBr},     {"glow.br", &t->glowBr},       {"glow.minus", &t->glowMinus},
+        {"glow.mult", &t->glowMult},     {"leiska", &t->leiska},
+    };
+    for (const auto& b : bindings)
+        *b.track = sync_bind_track(d, b.name);
+}
+
+void quobMusicStart()
+{
+    if (!quobAudioInit(quobWindow, 44100))
+        quobFatal("failed to init bass");
+    quobMusic = quobAudioStreamCreateFile("data/demobiisi_v33.mp3");
+    if (!quobMusic)
+        quobFatal("error opening tune");
+    quobSync = sync_device_new("data/sync");
+    if (!quobSync) {
+        quobFatal("error initializing sync");
+        return;
+    }
+    quobBindTracks(quobSync, &quobTracks);
+    quobAudioStart();
+    quobAudioPlay(quobMusic, 0);
+}
+
+void quobMusicStop()
+{
+    quobAudioStreamFree(quobMusic);
+    quobAudioFree();
+}
+
+double quobMusicRow(HSTREAM stream)
+{
+    int64_t bytes = quobAudioGetPosition(stream);
+    return quobAudioBytes2Seconds(stream, bytes) * QUOB_ROWS_PER_SECOND + 0.001;
+}
+
+void quobMusicPause(HSTREAM stream, int pause)
+{
+    if (pause)
+        quobAudioPause(stream);
+    else
+        quobAudioPlay(stream, 0);
+}
+
+void quobMusicSeekRow(HSTREAM stream, int row)
+{
+    double seconds = row / QUOB_ROWS_PER_SECOND;
+    quobAudioSetPosition(stream, quobAudioSeconds2Bytes(stream, seconds));
+}
+
+int quobMusicIsPlaying(HSTREAM stream)
+{
+    return quobAudioIsActive(stream) == QUOB_AUDIO_PLAYING;
+}
+
+void quobTransportKeys()
+{
+    if (quobLastMessage.message != WM_KEYDOWN)
+        return;
+    int step;
+    switch (quobLastMessage.wParam) {
+    case VK_SPACE: quobMusicPause(quobMusic, quobMusicIsPlaying(quobMusic)); return;
+    case VK_PRIOR: step = -16; break;
+    case VK_NEXT: step = 16; break;
+    case VK_UP: step = -1; break;
+    case VK_DOWN: step = 1; break;
+    default: return;
+    }
+    double target = floor(quobMusicRow(quobMusic)) + step;
+    quobMusicSeekRow(quobMusic, (int)target);
+}

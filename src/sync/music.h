@@ -1,0 +1,60 @@
+// The music clock: the soundtrack is the show's only clock. Rows count music
+// time at 25 per second; a pattern is 64 rows.
+#pragma once
+#include "platform/audio.h"
+#include "sync/data.h"
+
+// The tracks the show reads, bound once at start-up.
+struct DemoTracks {
+    SyncTrack* camRot;
+    SyncTrack* camDist;
+    SyncTrack* camXOffset;
+    SyncTrack* camYOffset;
+    SyncTrack* camZOffset;
+    SyncTrack* camFov;
+    SyncTrack* camTilt;
+    SyncTrack* tgtX;
+    SyncTrack* tgtY;
+    SyncTrack* tgtZ;
+    SyncTrack* fxnum;
+    SyncTrack* gump;
+    SyncTrack* noisebr;
+    SyncTrack* imagebr;
+    SyncTrack* imagenum;
+    SyncTrack* blockpow;
+    SyncTrack* sinpow;
+    SyncTrack* linepow;
+    SyncTrack* colorsep;
+    SyncTrack* contrast;
+    SyncTrack* obubr;
+    SyncTrack* word;
+    SyncTrack* backbr;
+    SyncTrack* deformPow;
+    SyncTrack* deformFrq;
+    SyncTrack* deformRet;
+    SyncTrack* effectBr;
+    SyncTrack* glowBr;
+    SyncTrack* glowMinus;
+    SyncTrack* glowMult;
+    SyncTrack* leiska;
+};
+
+extern HSTREAM quobMusic;
+extern SyncDevice* quobSync;
+extern DemoTracks quobTracks;
+
+// Binds every track of the show on the device, in the show's fixed order.
+void quobBindTracks(SyncDevice* device, DemoTracks* tracks);
+
+// Opens the audio device, the soundtrack and the sync tracks, and starts playing.
+void quobMusicStart();
+void quobMusicStop();
+// The audible row: seconds * 25 + 0.001.
+double quobMusicRow(HSTREAM stream);
+// Pauses when pause is non-zero, else resumes without restarting.
+void quobMusicPause(HSTREAM stream, int pause);
+void quobMusicSeekRow(HSTREAM stream, int row);
+int quobMusicIsPlaying(HSTREAM stream);
+// The developer keys, read from the last window message: Space pauses and
+// resumes, Page Up / Page Down move 16 rows, Up / Down move one row.
+void quobTransportKeys();

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "report_capture.h"
+#include "shell/winproc.h"
+#include "sync/music.h"
+
+// The 10-second test tone, opened on the audio device of this run.
+static HSTREAM openTone()
+{
+    static bool deviceOpen = false;
+    if (!deviceOpen)
+        deviceOpen = quobAudioInit(nullptr, 44100);
+    quobAudioStreamFree(quobMusic);
+    quobMusic = quobAudioStreamCreateFile(QUOB_TEST_TONE);
+    quobAudioStart();
+    return quobMusic;
+}
+
+static void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+static void pressKey(WPARAM key)
+{
+    quobLastMessage = MSG{nullptr, WM_KEYDOWN, key, 0};
+    quobTransportKeys();
+}
+
+TEST(Music, StreamLengthAndByteConversions)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    EXPECT_EQ(quobAudioGetLength(s), 441000 * 4) << "the scan finds every frame of the 10 s tone";
+    EXPECT_EQ(quobAudioSeconds2Bytes(s, 4.64), 204624 * 4);
+    EXPECT_DOUBLE_EQ(quobAudioBytes2Seconds(s, 88200 * 4), 2.0);
+    quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, 2.0));
+    EXPECT_DOUBLE_EQ(quobMusicRow(s), 50.001);
+    EXPECT_FALSE(quobMusicIsPlaying(s));
+}
+
+TEST(Music, SeekKeysMoveByWholeRows)
+{
+    struct Case {
+        WPARAM key;
+        UINT message;
+        double row;  // whole row after the key, from row 100.4
+    } cases[] = {
+        {VK_NEXT, WM_KEYDOWN, 116}, {VK_PRIOR, WM_KEYDOWN, 84}, {VK_DOWN, WM_KEYDOWN, 101},
+        {VK_UP, WM_KEYDOWN, 99},    {VK_HOME, WM_KEYDOWN, 100}, {VK_NEXT, WM_KEYUP, 100},
+    };
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    for (const Case& c : cases) {
+        quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, (100.4 - 0.001) / 25.0));
+        ASSERT_EQ(floor(quobMusicRow(s)), 100);
+        quobLastMessage = MSG{nullptr, c.message, c.key, 0};
+        quobTransportKeys();
+        EXPECT_EQ(floor(quobMusicRow(s)), c.row) << "key " << c.key;
+    }
+    quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, (100.4 - 0.001) / 25.0));
+    pressKey(VK_NEXT);
+    EXPECT_EQ(quobAudioGetPosition(s), 204624 * 4) << "row 116 is 4.64 s";
+    EXPECT_FALSE(quobMusicIsPlaying(s)) << "seeking neither plays nor pauses";
+}
+
+TEST(Music, SpacePausesAndResumesFromTheSameRow)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    pressKey(VK_SPACE);
+    EXPECT_TRUE(quobMusicIsPlaying(s));
+    sleepMs(200);
+    pressKey(VK_SPACE);
+    EXPECT_FALSE(quobMusicIsPlaying(s));
+    double paused = quobMusicRow(s);
+    EXPECT_GT(paused, 1.0);
+    sleepMs(150);
+    EXPECT_EQ(quobMusicRow(s), paused);
+    pressKey(VK_SPACE);
+    sleepMs(200);
+    double resumed = quobMusicRow(s);
+    EXPECT_GT(resumed, paused + 2.0);
+    EXPECT_LT(resumed, paused + 10.0);
+}
+
+TEST(Music, ClockRunsInRealTimeAndNeverBackward)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    quobAudioPlay(s, 0);
+    auto start = std::chrono::steady_clock::now();
+    double first = quobMusicRow(s), last = first;
+    double seconds = 0;
+    int backward = 0;
+    while (seconds < 1.0) {
+        double row = quobMusicRow(s);
+        backward += row < last;
+        last = row;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    EXPECT_EQ(backward, 0);
+    EXPECT_NEAR(last - first, seconds * 25.0, 5.0) << "rows advanced in " << seconds << " s";
+}
+
+TEST(Music, SeeksOutsideTheStreamAreClamped)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    quobAudioPlay(s, 0);
+    quobMusicSeekRow(s, -50);
+    EXPECT_LT(quobAudioGetPosition(s), 44100 * 4 / 10);
+    quobMusicSeekRow(s, 100000);
+    EXPECT_EQ(quobAudioGetPosition(s), quobAudioGetLength(s));
+    EXPECT_FALSE(quobMusicIsPlaying(s)) << "the end of the stream stops it";
+    quobMusicSeekRow(s, 25);
+    pressKey(VK_SPACE);
+    sleepMs(100);
+    EXPECT_TRUE(quobMusicIsPlaying(s));
+    EXPECT_GT(quobMusicRow(s), 25.5);
+}
+
+TEST(Music, UnreadableFilesOpenNoStream)
+{
+    openTone();
+    quobAudioStreamFree(quobMusic);
+    quobMusic = 0;
+    EXPECT_EQ(quobAudioStreamCreateFile("no/such.mp3"), 0u);
+    std::string text = testing::TempDir() + "quob_not.mp3";
+    FILE* f = fopen(text.c_str(), "wb");
+    fputs("this is not an mp3 file at all\n", f);
+    fclose(f);
+    EXPECT_EQ(quobAudioStreamCreateFile(text.c_str()), 0u);
+}
+
+TEST(Music, StartBindsEveryTrackInOrderAndReportsAMissingTune)
+{
+    ReportCapture reports;
+    quobMusicStart();  // run from the test folder: there is no data/ here
+    EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening tune"});
+    ASSERT_NE(quobSync, nullptr);
+    const char* names[] = {"cam.rot", "cam.dist", "cam.xoffset", "cam.yoffset", "cam.zoffset", "cam.fov",
+                           "cam.tilt", "tgt.x", "tgt.y", "tgt.z", "fxnum", "gump", "noisebr", "imagebr",
+                           "imagenum", "blockpow", "sinpow", "linepow", "colorsep", "contrast", "obubr", "word",
+                           "backbr", "deform.pow", "deform.frq", "deform.ret", "effect.br", "glow.br",
+                           "glow.minus", "glow.mult", "leiska"};
+    ASSERT_EQ(quobSync->trackCount, 31);
+    for (int i = 0; i < 31; i++)
+        EXPECT_STREQ(quobSync->trackList[i]->name, names[i]);
+    EXPECT_EQ(quobTracks.imagenum, quobSync->trackList[14]);
+    EXPECT_EQ(quobTracks.leiska, quobSync->trackList[30]);
+    quobMusicStop();
+}

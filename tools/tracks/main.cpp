@@ -1,0 +1,90 @@
+// quob-tracks: compiles the text form of sync tracks into .track files and
+// dumps .track files back to text.
+//
+//     quob-tracks compile TEXT-FILE PREFIX   writes PREFIX_<name>.track per track
+//     quob-tracks dump PREFIX                prints every PREFIX_*.track as text
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "track_text.h"
+
+namespace fs = std::filesystem;
+
+static int usage()
+{
+    fprintf(stderr, "usage: quob-tracks compile TEXT-FILE PREFIX\n       quob-tracks dump PREFIX\n");
+    return 2;
+}
+
+static bool readWhole(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    *bytes = s.str();
+    return (bool)in;
+}
+
+static int compile(const std::string& textPath, const std::string& prefix)
+{
+    std::string text, error;
+    std::vector<TextTrack> tracks;
+    if (!readWhole(textPath, &text)) {
+        fprintf(stderr, "quob-tracks: cannot read %s\n", textPath.c_str());
+        return 1;
+    }
+    if (!trackTextParse(text, &tracks, &error)) {
+        fprintf(stderr, "%s:%s\n", textPath.c_str(), error.c_str());
+        return 1;
+    }
+    for (const TextTrack& t : tracks) {
+        std::string path = prefix + "_" + t.name + ".track";
+        std::ofstream out(path, std::ios::binary);
+        out << trackFileBytes(t);
+        if (!out) {
+            fprintf(stderr, "quob-tracks: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int dump(const std::string& prefix)
+{
+    fs::path dir = fs::path(prefix).parent_path();
+    std::string stem = fs::path(prefix).filename().string() + "_";
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.empty() ? fs::path(".") : dir)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > stem.size() + 6 && name.compare(0, stem.size(), stem) == 0 &&
+            e.path().extension() == ".track")
+            files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<TextTrack> tracks;
+    for (const std::string& path : files) {
+        std::string bytes, error;
+        TextTrack t;
+        t.name = fs::path(path).stem().string().substr(stem.size());
+        if (!readWhole(path, &bytes) || !trackFileRead(bytes, &t, &error)) {
+            fprintf(stderr, "quob-tracks: %s: %s\n", path.c_str(), error.empty() ? "cannot read" : error.c_str());
+            return 1;
+        }
+        tracks.push_back(t);
+    }
+    std::cout << trackTextFormat(tracks);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "compile")
+        return compile(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "dump")
+        return dump(argv[2]);
+    return usage();
+}

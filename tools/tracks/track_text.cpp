@@ -1,0 +1,168 @@
+#include "track_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+static const char* interpolationNames[] = {"hold", "lerp", "ease", "square"};
+
+static int interpolationFromName(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        int type;
+    } names[] = {{"hold", SYNC_HOLD}, {"lerp", SYNC_LERP}, {"linear", SYNC_LERP}, {"ease", SYNC_EASE},
+                 {"smooth", SYNC_EASE}, {"square", SYNC_SQUARE}, {"ramp", SYNC_SQUARE}};
+    for (const auto& n : names)
+        if (name == n.name)
+            return n.type;
+    return -1;
+}
+
+// "P:R" (pattern and row within it) or a plain row.
+static bool parseRow(const std::string& word, int* row)
+{
+    char* end = nullptr;
+    long first = strtol(word.c_str(), &end, 10);
+    if (end == word.c_str())
+        return false;
+    if (*end == ':') {
+        const char* rest = end + 1;
+        long within = strtol(rest, &end, 10);
+        if (end == rest || *end || within < 0 || within > 63 || first < 0)
+            return false;
+        *row = (int)(first * 64 + within);
+        return true;
+    }
+    *row = (int)first;
+    return *end == 0;
+}
+
+static bool parseKey(std::istringstream& words, const std::string& rowWord, TrackKey* key, std::string* why)
+{
+    std::string valueWord, typeWord, extra;
+    words >> valueWord >> typeWord >> extra;
+    char* end = nullptr;
+    key->value = strtof(valueWord.c_str(), &end);
+    key->interpolation = typeWord.empty() ? SYNC_HOLD : interpolationFromName(typeWord);
+    if (!parseRow(rowWord, &key->row))
+        *why = "bad row \"" + rowWord + "\"";
+    else if (valueWord.empty() || *end)
+        *why = "bad value \"" + valueWord + "\"";
+    else if (key->interpolation < 0)
+        *why = "unknown interpolation \"" + typeWord + "\"";
+    else if (!extra.empty())
+        *why = "unexpected \"" + extra + "\"";
+    return why->empty();
+}
+
+bool trackTextParse(const std::string& text, std::vector<TextTrack>* tracks, std::string* error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); number++) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string first, why;
+        if (!(words >> first))
+            continue;
+        if (first == "track") {
+            std::string name, extra;
+            words >> name >> extra;
+            if (name.empty() || !extra.empty())
+                why = "\"track\" takes one name";
+            else
+                tracks->push_back(TextTrack{name, {}});
+        } else if (tracks->empty()) {
+            why = "a key before the first \"track\" line";
+        } else {
+            TrackKey key;
+            if (parseKey(words, first, &key, &why)) {
+                std::vector<TrackKey>& keys = tracks->back().keys;
+                if (!keys.empty() && key.row <= keys.back().row)
+                    why = "row " + std::to_string(key.row) + " does not follow row " + std::to_string(keys.back().row);
+                else
+                    keys.push_back(key);
+            }
+        }
+        if (!why.empty()) {
+            *error = std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string trackTextFormat(const std::vector<TextTrack>& tracks)
+{
+    std::string out;
+    char line[96];
+    for (const TextTrack& t : tracks) {
+        out += "track " + t.name + "\n";
+        for (const TrackKey& k : t.keys) {
+            int pattern = k.row >= 0 ? k.row / 64 : 0;
+            if (k.row >= 0)
+                snprintf(line, sizeof line, "    %d:%02d\t%.9g\t%s\n", pattern, k.row - pattern * 64, k.value,
+                         interpolationNames[k.interpolation & 3]);
+            else
+                snprintf(line, sizeof line, "    %d\t%.9g\t%s\n", k.row, k.value, interpolationNames[k.interpolation & 3]);
+            out += line;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+static void putI32(std::string* out, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++)
+        out->push_back((char)(u >> (8 * i)));
+}
+
+std::string trackFileBytes(const TextTrack& track)
+{
+    std::string out;
+    putI32(&out, (int32_t)track.keys.size());
+    for (const TrackKey& k : track.keys) {
+        int32_t bits;
+        memcpy(&bits, &k.value, 4);
+        putI32(&out, k.row);
+        putI32(&out, bits);
+        out.push_back((char)(signed char)k.interpolation);
+    }
+    return out;
+}
+
+static int32_t getI32(const std::string& s, size_t at)
+{
+    uint32_t u = 0;
+    for (int i = 0; i < 4; i++)
+        u |= (uint32_t)(unsigned char)s[at + i] << (8 * i);
+    return (int32_t)u;
+}
+
+bool trackFileRead(const std::string& bytes, TextTrack* track, std::string* error)
+{
+    if (bytes.size() < 4 || getI32(bytes, 0) < 0 || bytes.size() != 4 + 9 * (size_t)getI32(bytes, 0)) {
+        *error = "the key count does not match the file size";
+        return false;
+    }
+    int count = getI32(bytes, 0);
+    track->keys.clear();
+    for (int i = 0; i < count; i++) {
+        size_t at = 4 + 9 * (size_t)i;
+        int32_t bits = getI32(bytes, at + 4);
+        TrackKey k;
+        k.row = getI32(bytes, at);
+        memcpy(&k.value, &bits, 4);
+        k.interpolation = (signed char)bytes[at + 8];
+        if (k.interpolation < SYNC_HOLD || k.interpolation > SYNC_SQUARE) {
+            *error = "key " + std::to_string(i) + " has an unknown interpolation";
+            return false;
+        }
+        track->keys.push_back(k);
+    }
+    return true;
+}

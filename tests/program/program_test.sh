@@ -15,6 +15,19 @@ case_escape() {
     [ "$status" = 0 ] || fail "Escape ended the program with status $status"
 }
 
+case_transport_keys() {
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key space key space key Next key Next key Prior key Down key Up
+    sleep 0.5
+    kill -0 "$quob_pid" 2>/dev/null || fail "the transport keys ended the program"
+    xdotool key Escape
+    wait_exit
+    [ "$status" = 0 ] || fail "Escape after the transport keys ended the program with status $status"
+}
+
 case_close() {
     start_xvfb
     export QUOB_WINDOWED=1

@@ -58,6 +58,19 @@ enum : WPARAM {
 #endif
 enum { IDOK = 1, IDCANCEL = 2 };
 
+typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// List-box messages and their failure result.
+enum : UINT {
+    LB_ADDSTRING = 0x0180,
+    LB_SETCURSEL = 0x0186,
+    LB_GETCURSEL = 0x0188,
+    LB_GETITEMDATA = 0x0199,
+    LB_SETITEMDATA = 0x019A,
+};
+enum { LB_ERR = -1 };
+enum { BST_UNCHECKED = 0, BST_CHECKED = 1 };
+
 // A display mode of the primary display, as the display lists it.
 struct DisplayMode {
     char dmDeviceName[32];

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/window.h"
+#include "platform/dialog.h"
+#include "shell/dialog.h"
 #include "shell/display.h"
 #include "shell/report.h"
 
@@ -12,9 +14,9 @@ int quobModeAcceptable(int width, int height, int bitsPerPixel, int developerMod
     return sizeOk && bitsPerPixel >= 32;
 }
 
-// Until the settings dialog is shown, the first acceptable mode, a 4:3 monitor
-// and full-screen output are chosen; QUOB_WINDOWED asks for a window instead.
-int quobChooseSettings()
+// Without the dialog: the first acceptable mode, a 4:3 monitor and full-screen
+// output, or a window with QUOB_WINDOWED.
+static int quobDefaultSettings()
 {
     DisplayMode mode;
     int developer = quobDeveloperMode();
@@ -29,4 +31,15 @@ int quobChooseSettings()
     quobDisplay.aspect = 1.3333334f;
     quobDisplay.letterbox = (float)(quobDisplay.aspect / 1.7777777777777777);
     return 1;
+}
+
+// The settings dialog decides, unless automation asks to skip it.
+int quobChooseSettings()
+{
+    if (getenv("QUOB_NODIALOG") || getenv("QUOB_WINDOWED"))
+        return quobDefaultSettings();
+    INT_PTR result = quobDialogBox(quobDialogProc);
+    if (result == -1)
+        quobFatal("The settings dialog could not be shown");
+    return result == IDOK;
 }

@@ -70,3 +70,21 @@ wait_exit() {
     status=$?
     quob_pid=
 }
+
+# "WIDTHxHEIGHT" of a window.
+window_size() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Prints the id of a visible QUOB window of the given size once there is one.
+wait_window_of_size() {
+    local size=$1 id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null); do
+            [ "$(window_size "$id")" = "$size" ] && { echo "$id"; return 0; }
+        done
+        kill -0 "$quob_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}

@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 case_escape() {
+    export QUOB_NODIALOG=1
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"
@@ -16,6 +17,7 @@ case_escape() {
 }
 
 case_transport_keys() {
+    export QUOB_NODIALOG=1
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"
@@ -39,11 +41,51 @@ case_close() {
 }
 
 case_fatal() {
+    export QUOB_NODIALOG=1
     start_xvfb 16  # a 16-bit display offers no mode the program accepts
     start_quob
     wait_exit
     [ "$status" != 0 ] || fail "a fatal error ended the program with status 0"
     grep -q "Could not find any suitable display modes" "$work/stderr" || fail "the fatal message is not on stderr"
+}
+
+# The settings dialog comes first; Enter presses "Run" and the show's window
+# (the size of the screen's one mode) opens.
+case_dialog_run() {
+    start_xvfb
+    start_quob
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Return
+    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
+    sleep 3
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key Escape
+    wait_exit
+    [ "$status" = 0 ] || fail "the run ended with status $status"
+}
+
+# Escape does nothing in the dialog; "Exit", reached with the keyboard, ends
+# the program with status 0 before any window of the show exists.
+case_dialog_exit() {
+    start_xvfb
+    start_quob
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Escape
+    sleep 0.5
+    kill -0 "$quob_pid" 2>/dev/null || fail "Escape closed the dialog"
+    xdotool key Tab Tab Tab Return
+    for _ in $(seq 50); do
+        for id in $(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null); do
+            [ "$(window_size "$id")" = 1280x720 ] && fail "a window of the show was made"
+        done
+        kill -0 "$quob_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait_exit 5
+    [ "$status" = 0 ] || fail "Exit ended the program with status $status"
 }
 
 "case_$1"

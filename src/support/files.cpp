@@ -21,13 +21,14 @@ static long streamSize(FILE* f)
     return size < 0 ? 0 : size;
 }
 
-void* quobLoadFile(const char* path)
+// The file's bytes followed by `extra` zero bytes.
+static char* loadWhole(const char* path, long extra)
 {
     FILE* f = openOrReport(path);
     if (!f)
         return nullptr;
     long size = streamSize(f);
-    void* data = quobMalloc((int32_t)size);
+    char* data = (char*)quobMalloc((int32_t)(size + extra));
     if (data && size > 0 && fread(data, 1, (size_t)size, f) != (size_t)size) {
         fclose(f);
         free(data);
@@ -35,7 +36,19 @@ void* quobLoadFile(const char* path)
         return nullptr;
     }
     fclose(f);
+    if (data && extra > 0)
+        data[size] = 0;
     return data;
+}
+
+void* quobLoadFile(const char* path)
+{
+    return loadWhole(path, 0);
+}
+
+char* quobLoadTextFile(const char* path)
+{
+    return loadWhole(path, 1);
 }
 
 FILE* quobOpenFile(const char* path)

@@ -10,5 +10,9 @@
 // The whole file in a heap buffer of exactly its size, without a terminator.
 // The caller releases it with free().
 void* quobLoadFile(const char* path);
+// The whole file as text: its bytes plus a terminating NUL, in one heap block
+// the caller releases with free(). Read once, so a file that changes on disk
+// meanwhile still gives a consistent text.
+char* quobLoadTextFile(const char* path);
 FILE* quobOpenFile(const char* path);
 int32_t quobFileSize(const char* path);

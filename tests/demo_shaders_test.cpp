@@ -37,3 +37,15 @@ TEST(DemoShaders, LoadsAllFourteenPairsFromData)
     EXPECT_EQ(programs.size(), 14u);
     EXPECT_EQ(programs.count(0), 0u);
 }
+
+// The show's own fourteen pairs, as the build copied them into data/.
+TEST(DemoShaders, TheShowsShadersCompileAndLink)
+{
+    glTestContext();
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(QUOB_BUILD_DIR);
+    ReportCapture reports;
+    demoLoadShaders();
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(reports.fatals.empty()) << reports.lastFatal();
+}

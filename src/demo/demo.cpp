@@ -1,5 +1,6 @@
 #include "demo/demo.h"
 
+#include "demo/shaders.h"
 #include "demo/targets.h"
 #include "glcaps/caps.h"
 #include "render/state.h"
@@ -10,6 +11,7 @@ void demoSetup()
     quobInitVBO();
     quobCheckFloatTextures();
     demoCreateTargets();
+    demoLoadShaders();
 }
 
 void demoFrame()

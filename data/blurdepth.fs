@@ -1,0 +1,28 @@
+#version 120
+// A depth-aware blur of the cloud's distance buffer along one direction:
+// neighbours farther than threshold from the centre's distance, and empty
+// texels (0), do not count, so edges stay where they are.
+uniform sampler2D t_color;
+uniform vec2 direction;
+uniform int radius;
+uniform float threshold;
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].xy;
+    float centre = texture2D(t_color, uv).r;
+    float sigma = max(float(radius), 1.0) * 0.5;
+    float sum = 0.0;
+    float weight = 0.0;
+    for (int i = -32; i <= 32; i++) {
+        if (i < -radius || i > radius)
+            continue;
+        float d = texture2D(t_color, uv + direction * float(i)).r;
+        float w = exp(-float(i * i) / (2.0 * sigma * sigma));
+        if (d <= 0.0 || (centre > 0.0 && abs(d - centre) > threshold))
+            w = 0.0;
+        sum += d * w;
+        weight += w;
+    }
+    gl_FragColor = vec4(weight > 0.0 ? sum / weight : 0.0);
+}

@@ -1,0 +1,28 @@
+#version 120
+// Advances the particle cloud one step. Each texel holds a point (xyz) and its
+// own random number (w). The point drifts along a smooth flow field of
+// strength voima and frequency freq that moves with time, and is pulled, with
+// strength ret, toward the point of the thinker figure in the same texel.
+uniform sampler2D tex;
+uniform sampler2D obutex;
+uniform float voima;
+uniform float freq;
+uniform float time;
+uniform float ret;
+
+vec3 flow(vec3 p, float t)
+{
+    vec3 q = p * freq;
+    return vec3(sin(q.y * 1.7 + t) + sin(q.z * 2.3 - t * 1.3),
+                sin(q.z * 1.9 + t * 1.1) + sin(q.x * 2.1 + t * 0.9),
+                sin(q.x * 1.5 - t * 0.8) + sin(q.y * 2.7 + t * 1.2));
+}
+
+void main()
+{
+    vec4 p = texture2D(tex, gl_TexCoord[0].xy);
+    vec3 home = texture2D(obutex, gl_TexCoord[0].xy).xyz;
+    float speed = 0.5 + p.w;
+    vec3 next = p.xyz + flow(p.xyz, time * 0.7) * (voima * 0.02 * speed) + (home - p.xyz) * clamp(ret * 0.05 * speed, 0.0, 1.0);
+    gl_FragColor = vec4(next, p.w);
+}

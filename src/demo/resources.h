@@ -1,0 +1,32 @@
+// The show's textures and point sets, made once by demoSetup and read by the
+// frames. Render targets are in targets.h, programs in shaders.h.
+#pragma once
+#include "render/target.h"
+#include "render/texture.h"
+
+enum { DEMO_PHOTO_COUNT = 35, DEMO_CLOUD_POINTS = 1048576 };
+
+extern Texture* grainTexture;  // 256x256 random RGBA, the colour pass's grain
+extern Texture* noiseTexture;  // 512x256 grey noise
+extern Texture* photos[DEMO_PHOTO_COUNT];
+extern Texture* gump1Image;
+extern Texture* gump2Image;
+extern Texture* enviImage;
+extern Texture* palloImage;
+extern Texture* pallo2Image;
+extern Texture* transmissionImage;
+extern Texture* devereveImage;
+extern Texture* wearebackImage;
+extern Texture* credsImage;
+extern Texture* thumbImage;
+extern Texture* creds2Image;
+
+// The points sampled on the thinker figure, and the cloud: its positions in
+// memory, its two position targets and its three vertex buffers.
+extern RenderTarget* thinkerTarget;
+extern float* cloudPoints;
+extern RenderTarget* cloudPositionsA;
+extern RenderTarget* cloudPositionsB;
+extern GLuint cloudVertexBuffer;
+extern GLuint cloudColourBuffer;
+extern GLuint cloudTexcoordBuffer;

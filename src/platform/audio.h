@@ -24,6 +24,8 @@ enum QuobAudioActivity {
 // Opens the default output device at the frequency, or a silent device when
 // there is none (with a note on stderr). 0 on a real failure.
 int quobAudioInit(HWND window, int frequency);
+// The silent device alone, whatever output exists (headless rendering).
+int quobAudioInitSilent(int frequency);
 // 1 when the device is the silent stand-in.
 int quobAudioIsSilent();
 void quobAudioStart();

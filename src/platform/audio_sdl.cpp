@@ -113,13 +113,13 @@ static int quobOpenDevice()
     return 1;
 }
 
-int quobAudioInit(HWND window, int frequency)
+static int quobAudioOpen(int frequency, int silent)
 {
     if (audio.open || frequency <= 0)
         return 0;
     audio.frequency = frequency;
-    audio.silent = !quobOpenDevice();
-    if (audio.silent)
+    audio.silent = silent || !quobOpenDevice();
+    if (audio.silent && !silent)
         fprintf(stderr, "QUOB: no sound output (%s); the music runs silently\n", SDL_GetError());
     if (mpg123_init() != MPG123_OK) {
         if (!audio.silent)
@@ -128,6 +128,16 @@ int quobAudioInit(HWND window, int frequency)
     }
     audio.open = 1;
     return 1;
+}
+
+int quobAudioInit(HWND window, int frequency)
+{
+    return quobAudioOpen(frequency, 0);
+}
+
+int quobAudioInitSilent(int frequency)
+{
+    return quobAudioOpen(frequency, 1);
 }
 
 int quobAudioIsSilent()

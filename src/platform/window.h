@@ -17,6 +17,9 @@ int quobEnumDisplayMode(int index, DisplayMode* mode);
 // (32 bpp, 60 Hz, named "Virtual"), and full-screen windows become plain
 // windows of that size. SDL's offscreen driver, for one, has no real modes.
 void quobUseVirtualDisplay(int width, int height);
+// Headless runs: windows and GL contexts without any display (SDL's offscreen
+// driver). Call before anything else of this header.
+void quobUseOffscreenVideo();
 // Switches the display to the mode for full-screen windows; null restores the
 // desktop mode. Returns a DISP_CHANGE_ code.
 int quobChangeDisplayMode(const DisplayMode* mode);

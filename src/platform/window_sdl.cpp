@@ -77,6 +77,11 @@ static int quobModeBits(Uint32 format)
     return bits;
 }
 
+void quobUseOffscreenVideo()
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 void quobUseVirtualDisplay(int width, int height)
 {
     virtualWidth = width;

@@ -20,6 +20,11 @@ void quobInit()
     quobDisplay.height = 768;
     if (!quobChooseSettings())
         exit(0);
+    quobInitDisplay();
+}
+
+void quobInitDisplay()
+{
     if (!quobOpenWindow(quobDisplay.fullscreen, 16, "QUOB", 0, 0, quobWindowProc))
         quobFatal("Error occured while creating a window!");
     quobCheckCaps();
@@ -28,9 +33,8 @@ void quobInit()
     quobCheckAlpha();
 }
 
-void quobStartup()
+void quobLoadShow()
 {
-    quobInit();
     demoSetup();
     quobResetState(&quobClearColor);
     quobSwapBuffers();
@@ -38,6 +42,12 @@ void quobStartup()
     quobLoaded++;
     quobResetState(&quobClearColor);
     glFinish();
+}
+
+void quobStartup()
+{
+    quobInit();
+    quobLoadShow();
     quobMusicStart();
 }
 

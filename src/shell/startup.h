@@ -5,6 +5,10 @@
 int quobMain();
 // Dialog, bootstrap window, capability checks and the final window.
 void quobInit();
+// quobInit after the dialog: the windows and the capability checks.
+void quobInitDisplay();
+// The show's resources with the loading bar, the black pause and the warm-up.
+void quobLoadShow();
 // quobInit, the demo's resources, the black pause, then the soundtrack.
 void quobStartup();
 // Renders and presents one frame.

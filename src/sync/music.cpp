@@ -34,9 +34,9 @@ void quobBindTracks(SyncDevice* d, DemoTracks* t)
         *b.track = sync_bind_track(d, b.name);
 }
 
-void quobMusicStart()
+static void quobMusicOpen(int silent)
 {
-    if (!quobAudioInit(quobWindow, 44100))
+    if (!(silent ? quobAudioInitSilent(44100) : quobAudioInit(quobWindow, 44100)))
         quobFatal("failed to init bass");
     quobMusic = quobAudioStreamCreateFile("data/demobiisi_v33.mp3");
     if (!quobMusic)
@@ -47,8 +47,23 @@ void quobMusicStart()
         return;
     }
     quobBindTracks(quobSync, &quobTracks);
+}
+
+void quobMusicStart()
+{
+    quobMusicOpen(0);
     quobAudioStart();
     quobAudioPlay(quobMusic, 0);
+}
+
+void quobMusicOpenSilent()
+{
+    quobMusicOpen(1);
+}
+
+void quobMusicSetRow(HSTREAM stream, double row)
+{
+    quobAudioSetPosition(stream, quobAudioSeconds2Bytes(stream, row / QUOB_ROWS_PER_SECOND));
 }
 
 void quobMusicStop()

@@ -48,7 +48,12 @@ void quobBindTracks(SyncDevice* device, DemoTracks* tracks);
 
 // Opens the audio device, the soundtrack and the sync tracks, and starts playing.
 void quobMusicStart();
+// The same on the silent device, without playing: for rendering chosen rows,
+// set with quobMusicSetRow.
+void quobMusicOpenSilent();
 void quobMusicStop();
+// Moves the music to a fractional row (the frame nearest to it).
+void quobMusicSetRow(HSTREAM stream, double row);
 // The audible row: seconds * 25 + 0.001.
 double quobMusicRow(HSTREAM stream);
 // Pauses when pause is non-zero, else resumes without restarting.

@@ -1,0 +1,12 @@
+// Rendering chosen rows of the show without a display, sound or message boxes:
+// the start-up of the program on an offscreen context, with the music row and
+// the millisecond clock set by the caller for every frame.
+#pragma once
+#include <cstdint>
+
+// Start-up at this picture size and monitor aspect (4/3, 1.6 or 16/9). Fatal
+// errors go to stderr and end the process with status 1.
+void quobStartHeadless(int width, int height, float aspect);
+// Renders the frame of this row with the clock at this time and reads the
+// window's picture into rgba (width * height * 4 bytes, top row first).
+void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba);

@@ -60,9 +60,12 @@ void addQuad(FingerMesh& m, Corner a, Corner b, Corner c, Corner d, P3 outward)
     addTriangle(m, a, c, d, outward);
 }
 
-// The bent centre line: three straight phalanges that flex toward the palm (-z).
-const float PHALANX[3] = {250.0f, 170.0f, 140.0f};
-const float FLEX[3] = {0.0f, 0.21f, 0.14f};  // radians of bend at the start of each
+// The centre line: three phalanges whose joints flex toward the palm (-z). Each
+// joint bends gradually over a short stretch, so the palm side of the tube never
+// folds over itself.
+const float JOINT[2] = {250.0f, 420.0f};
+const float FLEX[2] = {0.21f, 0.14f};  // radians of bend at each joint
+const float JOINT_SPAN = 26.0f;
 const float LENGTH = 560.0f;
 const float BASE_Y = -300.0f;
 
@@ -70,22 +73,30 @@ struct Frame {
     P3 centre, along, dorsal, side;
 };
 
+float smoothRamp(float edge0, float edge1, float v)
+{
+    float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+float flexAt(float s)
+{
+    float angle = 0;
+    for (int i = 0; i < 2; i++)
+        angle += FLEX[i] * smoothRamp(JOINT[i] - JOINT_SPAN, JOINT[i] + JOINT_SPAN, s);
+    return angle;
+}
+
+// Walks the line in unit steps (the last one shorter) from the base.
 Frame spineAt(float s)
 {
     P3 centre = {0, BASE_Y, 0};
-    float angle = 0;
-    for (int i = 0; i < 3; i++) {
-        angle += FLEX[i];
-        float run = std::min(s, PHALANX[i]);
-        P3 along = {0, std::cos(angle), -std::sin(angle)};
-        if (s <= PHALANX[i] || i == 2) {
-            P3 dorsal = {0, std::sin(angle), std::cos(angle)};
-            return {centre + along * s, along, dorsal, {1, 0, 0}};
-        }
-        centre = centre + along * run;
-        s -= run;
+    for (float t = 0; t < s; t += 1.0f) {
+        float step = std::min(1.0f, s - t), angle = flexAt(t + step * 0.5f);
+        centre = centre + P3{0, std::cos(angle), -std::sin(angle)} * step;
     }
-    return {};
+    float angle = flexAt(s);
+    return {centre, {0, std::cos(angle), -std::sin(angle)}, {0, std::sin(angle), std::cos(angle)}, {1, 0, 0}};
 }
 
 float bump(float s, float at, float width)

@@ -15,8 +15,8 @@ static void unitCoords(int x, int y, int size, float* u, float* v)
     *v = 1 - (y + 0.5f) / size * 2;
 }
 
-// A soft ball. Its red channel doubles as alpha, so red follows the round falloff
-// alone; green and blue carry a faint light from the upper left.
+// A soft ball. Its red channel doubles as alpha, and the points tint it with their
+// own grey, so all three channels follow the same round falloff.
 static Raster pointSprite()
 {
     Raster sprite = rasterCreate(SPRITE_SIZE, SPRITE_SIZE);
@@ -26,9 +26,7 @@ static Raster pointSprite()
             unitCoords(x, y, SPRITE_SIZE, &u, &v);
             float r = std::sqrt(u * u + v * v) / 0.94f;
             float body = std::pow(1 - smoothstep(0.0f, 1.0f, r), 1.3f);
-            float nz = std::sqrt(std::max(0.0f, 1 - r * r));
-            float light = 0.8f + 0.2f * std::max(0.0f, -0.45f * u + 0.45f * v + 0.77f * nz);
-            rasterAt(sprite, x, y) = {body, body * light, body * light * 1.02f};
+            rasterAt(sprite, x, y) = {body, body, body};
         }
     }
     return sprite;

@@ -1,0 +1,57 @@
+#include "jpeg_in.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+struct ReadErrors {
+    jpeg_error_mgr manager;
+    jmp_buf escape;
+};
+
+static void readFailed(j_common_ptr cinfo)
+{
+    ReadErrors* errors = (ReadErrors*)cinfo->err;
+    (*cinfo->err->output_message)(cinfo);
+    longjmp(errors->escape, 1);
+}
+
+Raster readJpeg(const std::string& path)
+{
+    Raster picture;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        return picture;
+    }
+    jpeg_decompress_struct cinfo;
+    ReadErrors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = readFailed;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        std::fprintf(stderr, "cannot decode %s\n", path.c_str());
+        return Raster{};
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    picture = rasterCreate(cinfo.output_width, cinfo.output_height);
+    std::vector<unsigned char> row((size_t)cinfo.output_width * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = cinfo.output_scanline;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (int x = 0; x < picture.width; x++)
+            rasterAt(picture, x, y) = {row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f};
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return picture;
+}

@@ -7,10 +7,10 @@
 #include <jpeglib.h>
 
 // width x height pixels of `components` bytes each (1: greyscale, 3: RGB), top
-// row first, at quality 100 without chroma subsampling. Returns false if the
-// file cannot be created.
+// row first, without chroma subsampling. Returns false if the file cannot be
+// created.
 inline bool writeJpeg(const std::string& path, int width, int height, int components,
-                      const std::vector<unsigned char>& pixels)
+                      const std::vector<unsigned char>& pixels, int quality = 100)
 {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
@@ -25,7 +25,7 @@ inline bool writeJpeg(const std::string& path, int width, int height, int compon
     cinfo.input_components = components;
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     for (int c = 0; c < cinfo.num_components; c++)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);

@@ -72,6 +72,11 @@ TEST(Jpeg, UndecodableFileIsFatalWithTheDecodersMessageAndPath)
     std::string valid = jpegFile(dir, "valid.jpg", 4, 2, 3, colours);
     std::ifstream in(valid, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    // The same picture claiming 60000 x 60000 pixels in its frame header.
+    std::string huge = bytes;
+    size_t sof = huge.find("\xff\xc0");
+    ASSERT_NE(sof, std::string::npos);
+    huge.replace(sof + 5, 4, "\xea\x60\xea\x60");
     struct Case {
         const char* name;
         std::string content;
@@ -80,6 +85,7 @@ TEST(Jpeg, UndecodableFileIsFatalWithTheDecodersMessageAndPath)
         {"text.jpg", "this is not a picture", "Not a JPEG file"},
         {"header.jpg", bytes.substr(0, 30), ""},
         {"empty.jpg", "", ""},
+        {"huge.jpg", huge, "picture too large"},
         {"missing.jpg", "", "error opening file"},
     };
     for (const Case& c : cases) {

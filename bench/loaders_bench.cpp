@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -212,9 +213,11 @@ int main(int argc, char** argv)
     // The first load of the process also allocates the 256 MB weld table and
     // clears all of it; the process keeps it from then on.
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
     freeMeshList(quobLoadOBJ(objPath.c_str()));
     std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
-    printf("first OBJ load of the process: %.0f ms\n", first.count());
+    printf("first OBJ load of the process: %.0f ms, %.0f ms CPU\n", first.count(),
+           (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "gl_fixture.h"
 #include "image/mipmaps.h"
 #include "image/procedural.h"
+#include "support/memory.h"
 #include "support/random.h"
 
 using Bytes = std::vector<unsigned char>;
@@ -91,7 +92,9 @@ TEST(FilteredMipmaps, EveryLevelDownToOneTexel)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         Bytes pixels((size_t)c.width * c.height * 4, 200);
         newBoundTexture();
+        size_t scratch = quobTempAvailable();
         quobUploadFilteredMipmaps(c.width, c.height, pixels.data());
+        EXPECT_EQ(quobTempAvailable(), scratch) << "the scratch memory is given back";
         ASSERT_EQ(levelCount(), c.levels);
         for (int level = 0; level < c.levels; level++) {
             EXPECT_EQ(levelSize(level, GL_TEXTURE_WIDTH), std::max(c.width >> level, 1));

@@ -7,7 +7,9 @@
 // weld table is addressed directly by position: bucket p holds the up to 16
 // combinations in use for block-local position p. The table (16,000,000 slots of
 // 16 bytes, 256,000,000 bytes) is allocated at the first load and kept for the
-// rest of the process: from then on its memory is part of the process's.
+// rest of the process: from then on its memory is part of the process's. It is
+// cleared whole when it is made; afterwards each block clears just the buckets
+// it used, so every block and every load starts from an empty table.
 #pragma once
 #include <cstdint>
 

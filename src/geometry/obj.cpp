@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "geometry/obj_block.h"
 #include "geometry/obj_lines.h"

@@ -21,9 +21,10 @@ static long streamSize(FILE* f)
     return size < 0 ? 0 : size;
 }
 
-// The file's bytes followed by `extra` zero bytes.
-static char* loadWhole(const char* path, long extra)
+// The file's bytes followed by `extra` zero bytes; their count goes to *read.
+static char* loadWhole(const char* path, long extra, int32_t* read)
 {
+    *read = 0;
     FILE* f = openOrReport(path);
     if (!f)
         return nullptr;
@@ -38,17 +39,26 @@ static char* loadWhole(const char* path, long extra)
     fclose(f);
     if (data && extra > 0)
         data[size] = 0;
+    if (data)
+        *read = (int32_t)size;
     return data;
 }
 
 void* quobLoadFile(const char* path)
 {
-    return loadWhole(path, 0);
+    int32_t size;
+    return loadWhole(path, 0, &size);
+}
+
+void* quobLoadFileSized(const char* path, int32_t* size)
+{
+    return loadWhole(path, 0, size);
 }
 
 char* quobLoadTextFile(const char* path)
 {
-    return loadWhole(path, 1);
+    int32_t size;
+    return loadWhole(path, 1, &size);
 }
 
 FILE* quobOpenFile(const char* path)

@@ -10,6 +10,10 @@
 // The whole file in a heap buffer of exactly its size, without a terminator.
 // The caller releases it with free().
 void* quobLoadFile(const char* path);
+// The same, also giving the size of the bytes read (0 when the file cannot be
+// opened), so that a reader never depends on a second look at a file that may
+// have changed in between.
+void* quobLoadFileSized(const char* path, int32_t* size);
 // The whole file as text: its bytes plus a terminating NUL, in one heap block
 // the caller releases with free(). Read once, so a file that changes on disk
 // meanwhile still gives a consistent text.

@@ -1,0 +1,192 @@
+#include "geometry/obj.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "geometry/obj_block.h"
+#include "geometry/obj_lines.h"
+#include "shell/report.h"
+#include "support/files.h"
+#include "support/memory.h"
+
+struct ObjLoad {
+    const char* path;
+    ObjLines lines;
+    ObjBlock block;
+    int32_t baseV, baseVT, baseVN; // absolute index of the block's first entry of each kind
+    MeshList* list;
+    int32_t blockIndex;
+    char lastKind; // of the last "v ", "vt", "vn" or "f " line: 'v', 't', 'n' or 'f'
+};
+
+static bool startsWith(const char* line, const char* two)
+{
+    return line[0] == two[0] && line[1] == two[1];
+}
+
+static void reportAtLine(const ObjLoad* load, const char* what)
+{
+    quobFatalf("OBJ %s: %s line %d", what, load->path, load->lines.lineNumber);
+}
+
+static int32_t countGroups(const char* data, int32_t size)
+{
+    ObjLines lines = {data, size, 0, 0, 1};
+    char line[QUOB_OBJ_LINE_BUFFER];
+    int32_t groups = 0;
+    while (quobObjNextLine(&lines, line))
+        if (startsWith(line, "g "))
+            groups++;
+    return groups;
+}
+
+static MeshList* newMeshList(int32_t count)
+{
+    MeshList* list = (MeshList*)quobMalloc(sizeof(MeshList));
+    list->count = count;
+    list->meshes = (Mesh**)quobMalloc(count * (int32_t)sizeof(Mesh*));
+    for (int32_t k = 0; k < count; k++)
+        list->meshes[k] = nullptr;
+    return list;
+}
+
+static void storeBlock(ObjLoad* load)
+{
+    load->list->meshes[load->blockIndex] = quobObjBlockBuild(&load->block);
+}
+
+// Closes the block in front of a "v " line that follows a face. Returns 0 when
+// the file has more blocks than its group lines allow.
+static int nextBlock(ObjLoad* load)
+{
+    storeBlock(load);
+    ObjBlock* b = &load->block;
+    load->baseV += b->vCount;
+    load->baseVT += b->vtCount;
+    load->baseVN += b->vnCount;
+    quobObjBlockReset(b);
+    load->blockIndex++;
+    if (load->blockIndex > load->list->count - 1) {
+        quobFatal("OBJ data order error with groups");
+        return 0;
+    }
+    return 1;
+}
+
+// Appends one parsed element when there is room: "v %f %f %f", "vt %f %f" as
+// (u, v, 0) or "vn %f %f %f"; missing numbers are 0.
+static void readData(ObjLoad* load, const char* line, const char* format, Vec3* data, int32_t* count,
+                     const char* what)
+{
+    if (*count >= QUOB_OBJ_MAX_DATA) {
+        reportAtLine(load, what);
+        return;
+    }
+    Vec3 v = {0, 0, 0};
+    sscanf(line, format, &v.x, &v.y, &v.z);
+    data[(*count)++] = v;
+}
+
+// Block-local index of an absolute one, or -1 outside [0, count).
+static int32_t localIndex(int absolute, int32_t base, int32_t count)
+{
+    long long local = (long long)absolute - base;
+    return local >= 0 && local < count ? (int32_t)local : -1;
+}
+
+// Parses a face line into three (position, texture, normal) absolute indices,
+// in the format the block's data so far calls for. Returns 0 on a mismatch.
+static int parseFace(const ObjLoad* load, const char* line, int idx[3][3])
+{
+    const ObjBlock* b = &load->block;
+    bool vt = b->vtCount > 0, vn = b->vnCount > 0;
+    for (int k = 0; k < 3; k++) {
+        idx[k][1] = load->baseVT;
+        idx[k][2] = load->baseVN;
+    }
+    if (vt && vn)
+        return sscanf(line, "f %i/%i/%i %i/%i/%i %i/%i/%i", &idx[0][0], &idx[0][1], &idx[0][2], &idx[1][0],
+                      &idx[1][1], &idx[1][2], &idx[2][0], &idx[2][1], &idx[2][2]) == 9;
+    if (vt)
+        return sscanf(line, "f %i/%i %i/%i %i/%i", &idx[0][0], &idx[0][1], &idx[1][0], &idx[1][1], &idx[2][0],
+                      &idx[2][1]) == 6;
+    if (vn)
+        return sscanf(line, "f %i//%i %i//%i %i//%i", &idx[0][0], &idx[0][2], &idx[1][0], &idx[1][2], &idx[2][0],
+                      &idx[2][2]) == 6;
+    return sscanf(line, "f %i %i %i", &idx[0][0], &idx[1][0], &idx[2][0]) == 3;
+}
+
+static void readFace(ObjLoad* load, const char* line)
+{
+    ObjBlock* b = &load->block;
+    int idx[3][3];
+    if (!parseFace(load, line, idx)) {
+        reportAtLine(load, "face does not match the block's format");
+        return;
+    }
+    // A kind the block has none of is index 0 of nothing: allowed, and zero data.
+    int32_t vtLimit = b->vtCount > 0 ? b->vtCount : 1;
+    int32_t vnLimit = b->vnCount > 0 ? b->vnCount : 1;
+    int32_t corners[3][3];
+    for (int k = 0; k < 3; k++) {
+        corners[k][0] = localIndex(idx[k][0], load->baseV, b->vCount);
+        corners[k][1] = localIndex(idx[k][1], load->baseVT, vtLimit);
+        corners[k][2] = localIndex(idx[k][2], load->baseVN, vnLimit);
+        if (corners[k][0] < 0 || corners[k][1] < 0 || corners[k][2] < 0) {
+            reportAtLine(load, "face index out of range");
+            return;
+        }
+    }
+    if (b->triangleCount >= QUOB_OBJ_MAX_TRIANGLES) {
+        reportAtLine(load, "faces beyond a block's capacity");
+        return;
+    }
+    quobObjBlockAddFace(b, corners);
+}
+
+// Reads one line of the second pass. Returns 0 when loading stops early.
+static int readLine(ObjLoad* load, const char* line)
+{
+    ObjBlock* b = &load->block;
+    if (startsWith(line, "v ")) {
+        if (load->lastKind == 'f' && !nextBlock(load))
+            return 0;
+        load->lastKind = 'v';
+        readData(load, line, "v %f %f %f", b->parsedPositions, &b->vCount, "positions beyond a block's capacity");
+    } else if (startsWith(line, "vt")) {
+        load->lastKind = 't';
+        readData(load, line, "vt %f %f", b->parsedTexcoords, &b->vtCount,
+                 "texture coordinates beyond a block's capacity");
+    } else if (startsWith(line, "vn")) {
+        load->lastKind = 'n';
+        readData(load, line, "vn %f %f %f", b->parsedNormals, &b->vnCount, "normals beyond a block's capacity");
+    } else if (startsWith(line, "f ")) {
+        load->lastKind = 'f';
+        readFace(load, line);
+    }
+    return 1;
+}
+
+MeshList* quobLoadOBJ(const char* path)
+{
+    ObjLoad load;
+    load.path = path;
+    int32_t size;
+    char* data = (char*)quobLoadFileSized(path, &size);
+    int32_t groups = countGroups(data, size);
+    load.list = newMeshList(groups > 0 ? groups : 1);
+    load.lines = ObjLines{data, size, 0, 0, 0};
+    load.baseV = load.baseVT = load.baseVN = 1;
+    load.blockIndex = 0;
+    load.lastKind = 0;
+    quobObjBlockStart(&load.block);
+    char line[QUOB_OBJ_LINE_BUFFER];
+    bool complete = true;
+    while (complete && quobObjNextLine(&load.lines, line))
+        complete = readLine(&load, line);
+    if (complete)
+        storeBlock(&load);
+    quobObjBlockFree(&load.block);
+    free(data);
+    return load.list;
+}

@@ -1,20 +1,73 @@
 #include "demo/demo.h"
 
+#include <cstdio>
+
+#include "demo/resources.h"
+#include "demo/scroller.h"
+#include "demo/scroller_text.h"
+#include "demo/setup.h"
 #include "demo/shaders.h"
 #include "demo/targets.h"
 #include "glcaps/caps.h"
-#include "render/state.h"
+#include "image/jpeg.h"
+#include "image/procedural.h"
+#include "render/flags.h"
+#include "text/outline_font.h"
+
+static void demoLoadPhotos()
+{
+    for (int i = 1; i <= DEMO_PHOTO_COUNT; i++) {
+        char path[32];
+        snprintf(path, sizeof path, "data/trund%03i.jpg", i);
+        photos[i - 1] = quobLoadJpegTexture(path, nullptr, 0);
+    }
+}
+
+static void demoLoadImages()
+{
+    const struct {
+        Texture** texture;
+        const char* colour;
+        const char* alpha;
+    } images[] = {
+        {&gump1Image, "data/gump_1.jpg", nullptr},
+        {&gump2Image, "data/gump_2.jpg", "data/gump_4.jpg"},
+        {&enviImage, "data/envi.jpg", nullptr},
+        {&palloImage, "data/pallo.jpg", "data/pallo.jpg"},
+        {&pallo2Image, "data/pallo2.jpg", nullptr},
+        {&transmissionImage, "data/transmission.jpg", nullptr},
+        {&devereveImage, "data/ruvezoze2_c.jpg", "data/ruvezoze2_a.jpg"},
+        {&wearebackImage, "data/we-are-back_c.jpg", "data/we-are-back_a.jpg"},
+        {&credsImage, "data/creds_c.jpg", "data/creds_a.jpg"},
+        {&thumbImage, "data/thumb.jpg", nullptr},
+        {&creds2Image, "data/creds2.jpg", nullptr},
+    };
+    for (const auto& image : images)
+        *image.texture = quobLoadJpegTexture(image.colour, image.alpha, 0);
+}
 
 void demoSetup()
 {
     quobInitPointSprite();
     quobInitVBO();
     quobCheckFloatTextures();
+    demoBuildThinkerTarget();
+    demoBuildParticleCloud();
+    demoCreateOutlineFont();
+    demoSplitWords(demoScrollerText);
     demoCreateTargets();
+    fingerMesh = quobLoadOBJ("data/fingerlo.obj");
+    grainTexture = quobMakeRandomTexture(256, 256, 0);
+    noiseTexture = quobMakeNoiseTexture(512, 256, 0, 255, 0);
+    demoLoadPhotos();
+    demoLoadImages();
     demoLoadShaders();
 }
 
-void demoFrame()
+void demoWarmUp()
 {
-    quobResetState(&quobClearColor);
+    quobPushFBO(warmupTarget);
+    quobDrawImage(credsImage, 0.0f, QUOB_ADD);
+    quobDrawImage(devereveImage, 0.0f, QUOB_ADD);
+    quobPopFBO();
 }

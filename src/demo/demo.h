@@ -3,5 +3,8 @@
 
 // Creates every resource the frames use. Runs once, during start-up.
 void demoSetup();
+// Draws the two credits pictures once, invisibly, into the small warm-up
+// target, so that both take part in rendering before the show starts.
+void demoWarmUp();
 // Renders one complete frame into the window's back buffer.
 void demoFrame();

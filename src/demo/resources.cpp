@@ -15,6 +15,9 @@ Texture* credsImage = nullptr;
 Texture* thumbImage = nullptr;
 Texture* creds2Image = nullptr;
 
+MeshList* thinkerMesh = nullptr;
+MeshList* fingerMesh = nullptr;
+
 RenderTarget* thinkerTarget = nullptr;
 float* cloudPoints = nullptr;
 RenderTarget* cloudPositionsA = nullptr;

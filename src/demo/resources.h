@@ -1,6 +1,7 @@
 // The show's textures and point sets, made once by demoSetup and read by the
 // frames. Render targets are in targets.h, programs in shaders.h.
 #pragma once
+#include "geometry/obj.h"
 #include "render/target.h"
 #include "render/texture.h"
 
@@ -20,6 +21,9 @@ extern Texture* wearebackImage;
 extern Texture* credsImage;
 extern Texture* thumbImage;
 extern Texture* creds2Image;
+
+extern MeshList* thinkerMesh;
+extern MeshList* fingerMesh;
 
 // The points sampled on the thinker figure, and the cloud: its positions in
 // memory, its two position targets and its three vertex buffers.

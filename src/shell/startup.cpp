@@ -41,6 +41,7 @@ void quobLoadShow()
     quobSysSleep(2000);
     quobLoaded++;
     quobResetState(&quobClearColor);
+    demoWarmUp();
     glFinish();
 }
 

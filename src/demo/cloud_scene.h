@@ -1,0 +1,29 @@
+// Scene 3: the million-point cloud, drawn as point sprites through vertex
+// texture fetch before a shell of dust, shaded with screen-space occlusion,
+// with an optional credits picture in the scene, and advanced one simulation
+// step per frame toward the points sampled on the thinker figure.
+#pragma once
+#include <cstdint>
+
+#include "render/state.h"
+#include "support/vec3.h"
+
+// The frame-time filter of the simulation: the last frame's length in units
+// of 25 ms, and its smoothed value that scales the force of each step.
+struct DemoCloudClock {
+    uint32_t lastTime;  // milliseconds at the previous frame, 0 before the first
+    float frameStep;
+    float frameFactor;
+};
+
+// Takes the time of this frame: 0.666 for both on the first call, then the
+// step since the previous call and factor = 0.9 * factor + 0.1 * step.
+void demoCloudTick(DemoCloudClock* clock, uint32_t now);
+
+enum { DEMO_DUST_COUNT = 4096, DEMO_DUST_RANDOM = 8192 };
+
+// The dust shell from its fixed random table: positions within 4000 of the
+// origin, sizes and colours.
+void demoDustShell(const float random[DEMO_DUST_RANDOM], Vec3* positions, float* sizes, Color4* colours);
+
+void demoCloudScene(float t, double rows);

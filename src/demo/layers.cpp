@@ -1,0 +1,94 @@
+#include "demo/layers.h"
+
+#include <cmath>
+
+#include "demo/passes.h"
+#include "demo/resources.h"
+#include "demo/track_camera.h"
+#include "geometry/mesh.h"
+#include "render/flags.h"
+#include "render/state.h"
+#include "render/texture.h"
+#include "shell/display.h"
+#include "support/random.h"
+#include "sync/music.h"
+#include "sync/track.h"
+
+unsigned int demoNoiseState = 143613;
+
+void demoPhotoLayer(double rows)
+{
+    float b = quobTrackValue(quobTracks.imagebr, rows);
+    int n = quobTrackInt(quobTracks.imagenum, rows);
+    if (n == 666)
+        n = quobRand() % DEMO_PHOTO_COUNT;
+    if (n < 0 || n >= DEMO_PHOTO_COUNT)
+        return;  // outside the photo table: nothing to add
+    quobDrawImage(photos[n], b, QUOB_ADD);
+}
+
+void demoNoiseLayer(double rows)
+{
+    float sx = (float)quobDisplay.width / noiseTexture->width;
+    float sy = (float)quobDisplay.height / noiseTexture->height;
+    float b = quobTrackValue(quobTracks.noisebr, rows);
+    quobRandState = demoNoiseState;
+    quobPushState();
+    quobBegin2D(QUOB_ADD | QUOB_NODEPTH);
+    quobBindTexture(noiseTexture, 0);
+    quobTexMatrixScale(0, sx, sy, 1);
+    float r1 = quobRandf();
+    float r2 = quobRandf();
+    quobTexMatrixTranslate(0, r1, r2, 0);
+    demoNoiseState = quobRandState;
+    glColor4f(b, b, b, 0);
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    quobPopState();
+}
+
+void demoGumpScene(double rows)
+{
+    quobDrawImage(gump1Image, 1.0f, 0);
+    demoThresholdPass(gump2Image, quobTrackValue(quobTracks.gump, rows));
+}
+
+// A direction of sines of t, normalised; at t = 0 (all sines 0) the axis given.
+static void demoPlane(double t, const double k[3], const float axis[3], float plane[4])
+{
+    float v[3] = {(float)sin(t * k[0]), (float)sin(t * k[1]), (float)sin(t * k[2])};
+    float len = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; i++)
+        plane[i] = len > 0 ? v[i] / len : axis[i];
+    plane[3] = 1.0f;
+}
+
+void demoMeshScene(float t, double rows)
+{
+    static const double ka[3] = {6.273, 7.247, 4.772}, kb[3] = {7.267, 3.721, 9.732};
+    static const float xAxis[3] = {1, 0, 0}, zAxis[3] = {0, 0, 1};
+    float o = quobTrackValue(quobTracks.obubr, rows);
+    quobResetState(&quobClearColor);
+    Camera cam = demoTrackCamera();
+    cam.zNear = 0.1f;
+    cam.zFar = 10000.0f;
+    quobApplyCamera(&cam);
+    demoPlane(t, ka, xAxis, texgenPlaneS);
+    demoPlane(t, kb, zAxis, texgenPlaneT);
+    quobBindTexture(noiseTexture, QUOB_OBJECTLINEAR | QUOB_NEAREST);
+    float r1 = quobRandf();
+    float r2 = quobRandf();
+    float r3 = quobRandf();
+    quobTexMatrixTranslate(0, r1, r2, r3);
+    quobTexMatrixScale(0, 0.001f, 0.001f, 0.001f);
+    glColor3f(o, o, o);
+    quobDrawMesh(fingerMesh->meshes[0], 0);
+}

@@ -31,16 +31,16 @@ static void build(const Bar& b)
     const Chord& chord = mainChord(b);
     float x = musicProgress(b);
     int fromEnd = b.length - b.index;
-    musicPartPad(b, chord, 0.85f, 0.45f + 0.15f * x);
-    musicPartArp(b, chord, 0.8f, 0.2f + 0.65f * x);
+    musicPartPad(b, chord, 0.7f, 0.4f + 0.15f * x);
+    musicPartArp(b, chord, 0.7f, 0.2f + 0.65f * x);
     Groove groove = FOUR_FLOOR;
     if (b.index < 4)
         groove.hat = "................";
     if (b.index < 8)
         groove.clap = "................";
-    musicPartGroove(b, groove, 0.9f, 0.35f);
+    musicPartGroove(b, groove, 0.8f, 0.35f);
     if (b.index >= 8)
-        musicPartBass(b, OFFBEAT_BASS, MUSIC_BASS, chord.root, 0.85f, 0.35f + 0.3f * x);
+        musicPartBass(b, OFFBEAT_BASS, MUSIC_BASS, chord.root, 0.7f, 0.35f + 0.3f * x);
     if (b.index < 8)
         musicPartMelody(b, MOTIF[b.index % 4], MUSIC_BELL, 0.5f, 0.4f, 0);
     if (fromEnd <= 4) {
@@ -73,7 +73,7 @@ static void breakdown(const Bar& b)
     musicPartKeys(b, chord, 0.7f, 0.4f);
     musicPartBass(b, REESE_BASS[0], MUSIC_BASS, chord.root, 0.6f, 0.05f);
     if (!second)
-        musicPartMelody(b, BREAK_TUNE[b.index % 8], MUSIC_BELL, 0.6f, 0.5f, 12);
+        musicPartMelody(b, BREAK_TUNE[b.index % 8], MUSIC_BELL, 0.7f, 0.5f, 0);
     else
         musicPartMelody(b, HOOK[b.index % 8], MUSIC_LEAD, 0.7f, 0.3f + 0.2f * musicProgress(b), 0);
     if (second && b.index >= b.length - 4)

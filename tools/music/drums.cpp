@@ -20,7 +20,7 @@ static void emit(float* left, float* right, int i, float x)
 // short click on top. `bright` lengthens the boom (long in slow grooves).
 void musicStartKick(Voice* v)
 {
-    float boom = 0.2f + 0.5f * v->bright;
+    float boom = 0.15f + 0.35f * v->bright;
     v->life = seconds(boom) * 6;
     musicSvfTune(&v->filter[0], 3500.0f, 0.7f);
     musicDecayStart(v, 0, 0.032f);

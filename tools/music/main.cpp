@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "quob_music: %s\n", error.c_str());
         return 1;
     }
-    printf("quob_music: %d notes, %.2f LUFS, peak %.2f dBFS, gain %.2f dB\n", render.notes, render.master.loudness,
-           render.master.peak, render.master.gain);
+    printf("quob_music: %d notes, %.2f LUFS, peak %.2f dBFS, gain %.2f dB, limiting up to %.2f dB\n", render.notes,
+           render.master.loudness, render.master.peak, render.master.gain, render.master.limiting);
     if (render.stolen)
         printf("quob_music: %d notes took the place of a sounding voice\n", render.stolen);
     return 0;

@@ -13,13 +13,17 @@ enum {
     LOOKAHEAD = 256,  // samples the limiter sees ahead: 5.8 ms
 };
 
-static void lowCut(float* pcm, long frames)
+// Below 20 Hz nothing is music; above 17 kHz the encoder would cut anyway,
+// and cutting here keeps the loudness measured now the loudness of the file.
+static void bandLimit(float* pcm, long frames)
 {
-    OnePole dc[2] = {};
     for (int c = 0; c < 2; c++) {
-        musicOnePoleTune(&dc[c], 20.0f);
+        OnePole dc = {};
+        Svf top = {};
+        musicOnePoleTune(&dc, 20.0f);
+        musicSvfTune(&top, 17000.0f, 0.7f);
         for (long i = 0; i < frames; i++)
-            pcm[2 * i + c] = musicHighpass(&dc[c], pcm[2 * i + c]);
+            pcm[2 * i + c] = musicSvf(&top, musicHighpass(&dc, pcm[2 * i + c])).low;
     }
 }
 
@@ -89,17 +93,20 @@ static double peakDb(const float* pcm, long frames)
 
 MasterReport musicMaster(float* pcm, long frames, int endRow, double targetLufs, double ceilingDb)
 {
-    lowCut(pcm, frames);
+    bandLimit(pcm, frames);
     fadeOut(pcm, frames, endRow);
     float ceiling = (float)std::pow(10.0, ceilingDb / 20.0);
     double gainDb = targetLufs - musicLoudness(pcm, frames);
     std::vector<float> limited(2 * frames);
     double loudness = 0.0;
+    float deepest = 1.0f;
     // Limiting takes some loudness away: measure and correct twice.
     for (int pass = 0; pass < 3; pass++) {
         float pre = (float)std::pow(10.0, gainDb / 20.0);
         std::vector<float> gain = limiterGain(pcm, frames, pre, ceiling);
+        deepest = 1.0f;
         for (long i = 0; i < frames; i++) {
+            deepest = std::fmin(deepest, gain[i]);
             limited[2 * i] = pcm[2 * i] * pre * gain[i];
             limited[2 * i + 1] = pcm[2 * i + 1] * pre * gain[i];
         }
@@ -108,5 +115,5 @@ MasterReport musicMaster(float* pcm, long frames, int endRow, double targetLufs,
             gainDb += targetLufs - loudness;
     }
     std::copy(limited.begin(), limited.end(), pcm);
-    return {loudness, peakDb(pcm, frames), gainDb};
+    return {loudness, peakDb(pcm, frames), gainDb, -20.0 * std::log10(deepest)};
 }

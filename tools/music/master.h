@@ -6,6 +6,7 @@ struct MasterReport {
     double loudness;  // LUFS, after limiting
     double peak;      // dBFS
     double gain;      // dB applied before the limiter
+    double limiting;  // dB: the deepest cut the limiter made
 };
 
 // `pcm` is interleaved stereo of `frames` frames; works in place. The song

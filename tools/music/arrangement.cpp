@@ -22,6 +22,8 @@ static void intro(const Bar& b)
         musicPartMelody(b, MOTIF[b.index % 4], MUSIC_BELL, 0.6f, 0.5f, 0);
     if (b.index >= b.length - 2)
         musicPartArp(b, mainChord(b), 0.45f, 0.15f);
+    if (b.index == b.length - 2)
+        musicPartRiser(b, 2, 0.5f);
 }
 
 // Kick on every beat, the pluck opening up, hats, claps and offbeat bass
@@ -51,7 +53,8 @@ static void build(const Bar& b)
         musicPartRiser(b, 4, 1.0f);
 }
 
-// The half-time beat with the bass, pads, a quiet pluck and the lead's hook.
+// The half-time beat with the bass, pads, a quiet pluck and the lead's hook;
+// the bell shadows the hook an octave up on its third time round.
 static void drop(const Bar& b)
 {
     const Chord& chord = mainChord(b);
@@ -61,6 +64,8 @@ static void drop(const Bar& b)
     musicPartPad(b, chord, 0.8f, 0.55f);
     musicPartArp(b, chord, 0.45f, 0.5f);
     musicPartMelody(b, HOOK[b.index % 8], MUSIC_LEAD, 0.9f, 0.7f, 0);
+    if (b.index >= 16)
+        musicPartMelody(b, HOOK[b.index % 8], MUSIC_BELL, 0.3f, 0.6f, 12);
 }
 
 // No drums. First half: its own chords with piano and the bell's tune over a
@@ -69,9 +74,9 @@ static void breakdown(const Bar& b)
 {
     bool second = b.index >= b.length / 2;
     const Chord& chord = second ? mainChord(b) : BREAK_CHORDS[b.index % 4];
-    musicPartPad(b, chord, 0.8f, 0.35f + 0.1f * second);
-    musicPartKeys(b, chord, 0.7f, 0.4f);
-    musicPartBass(b, REESE_BASS[0], MUSIC_BASS, chord.root, 0.6f, 0.05f);
+    musicPartPad(b, chord, 0.65f, 0.35f + 0.1f * second);
+    musicPartKeys(b, chord, 0.55f, 0.4f);
+    musicPartBass(b, REESE_BASS[0], MUSIC_BASS, chord.root, 0.5f, 0.05f);
     if (!second)
         musicPartMelody(b, BREAK_TUNE[b.index % 8], MUSIC_BELL, 0.7f, 0.5f, 0);
     else

@@ -5,8 +5,8 @@
 // name, start, render, gain, pan, reverb, delay, duck, legato
 const Instrument musicInstruments[MUSIC_INSTRUMENT_COUNT] = {
     {"kick", musicStartKick, musicRenderKick, 0.45f, 0.0f, 0.0f, 0.0f, 0.0f, 0},
-    {"snare", musicStartSnare, musicRenderSnare, 0.62f, 0.0f, 0.22f, 0.0f, 0.0f, 0},
-    {"clap", musicStartClap, musicRenderClap, 0.7f, 0.05f, 0.3f, 0.0f, 0.0f, 0},
+    {"snare", musicStartSnare, musicRenderSnare, 0.62f, 0.0f, 0.14f, 0.0f, 0.0f, 0},
+    {"clap", musicStartClap, musicRenderClap, 0.7f, 0.05f, 0.18f, 0.0f, 0.0f, 0},
     {"hat", musicStartHat, musicRenderHat, 0.47f, 0.25f, 0.04f, 0.0f, 0.1f, 0},
     {"open hat", musicStartOpenHat, musicRenderHat, 0.25f, -0.2f, 0.1f, 0.0f, 0.0f, 0},
     {"tom", musicStartTom, musicRenderTom, 0.19f, -0.1f, 0.2f, 0.0f, 0.0f, 0},

@@ -155,7 +155,7 @@ int musicRenderSong(const std::vector<NoteEvent>& events, const std::vector<int>
 {
     std::unique_ptr<Mixer> m(new Mixer());
     musicDelayInit(&m->delay, ECHO_ROWS * MUSIC_ROW_SAMPLES, 0.42f);
-    musicReverbInit(&m->reverb, 3.2f);
+    musicReverbInit(&m->reverb, 2.6f);
     m->lastKick = -1;
     size_t next = 0;
     for (int row = 0; row < rows; row++) {

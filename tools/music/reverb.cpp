@@ -35,7 +35,7 @@ void musicReverbInit(Reverb* r, float seconds)
         lineInit(&r->line[k], LINE_LENGTHS[k]);
         r->gain[k] = std::pow(10.0f, -3.0f * LINE_LENGTHS[k] / (seconds * MUSIC_RATE));
         r->damping[k] = {0.0f, 0.0f};
-        musicOnePoleTune(&r->damping[k], 6000.0f);
+        musicOnePoleTune(&r->damping[k], 4500.0f);
     }
     r->inputLowCut = {0.0f, 0.0f};
     musicOnePoleTune(&r->inputLowCut, 220.0f);

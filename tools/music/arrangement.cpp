@@ -53,8 +53,8 @@ static void build(const Bar& b)
         musicPartRiser(b, 4, 1.0f);
 }
 
-// The half-time beat with the bass, pads, a quiet pluck and the lead's hook;
-// the bell shadows the hook an octave up on its third time round.
+// The half-time beat with the bass, pads, a quiet pluck and the lead: the hook
+// twice, then the answer with the bell shadowing it an octave up.
 static void drop(const Bar& b)
 {
     const Chord& chord = mainChord(b);
@@ -63,9 +63,10 @@ static void drop(const Bar& b)
     musicPartBass(b, HALF_TIME_BASS[turn], MUSIC_BASS, chord.root, 1.0f, 0.55f);
     musicPartPad(b, chord, 0.8f, 0.55f);
     musicPartArp(b, chord, 0.45f, 0.5f);
-    musicPartMelody(b, HOOK[b.index % 8], MUSIC_LEAD, 0.9f, 0.7f, 0);
+    const char* const* melody = b.index >= 16 ? ANSWER : HOOK;
+    musicPartMelody(b, melody[b.index % 8], MUSIC_LEAD, 0.9f, 0.7f, 0);
     if (b.index >= 16)
-        musicPartMelody(b, HOOK[b.index % 8], MUSIC_BELL, 0.3f, 0.6f, 12);
+        musicPartMelody(b, melody[b.index % 8], MUSIC_BELL, 0.3f, 0.6f, 12);
 }
 
 // No drums. First half: its own chords with piano and the bell's tune over a
@@ -103,8 +104,9 @@ static void rise(const Bar& b)
         musicPartRiser(b, b.length, 1.0f);
 }
 
-// Drum & bass at double time with the reese, full pluck and the hook, which
-// the bell doubles an octave up in the second half.
+// Drum & bass at double time with the reese, full pluck and the lead taking
+// turns with hook and answer; the bell doubles it an octave up in the second
+// half.
 static void finale(const Bar& b)
 {
     const Chord& chord = mainChord(b);
@@ -113,9 +115,10 @@ static void finale(const Bar& b)
     musicPartBass(b, REESE_BASS[turn], MUSIC_REESE, chord.root, 1.0f, 0.6f);
     musicPartPad(b, chord, 0.85f, 0.65f);
     musicPartArp(b, chord, 0.65f, 0.65f);
-    musicPartMelody(b, HOOK[b.index % 8], MUSIC_LEAD, 1.0f, 0.85f, 0);
+    const char* const* melody = b.index / 8 % 2 ? ANSWER : HOOK;
+    musicPartMelody(b, melody[b.index % 8], MUSIC_LEAD, 1.0f, 0.85f, 0);
     if (b.index >= b.length / 2)
-        musicPartMelody(b, HOOK[b.index % 8], MUSIC_BELL, 0.45f, 0.7f, 12);
+        musicPartMelody(b, melody[b.index % 8], MUSIC_BELL, 0.45f, 0.7f, 12);
 }
 
 // The band leaving: half-time beat, then kick and hats, then pad and motif.

@@ -1,7 +1,5 @@
 #include "instruments.h"
 
-#include <cstring>
-
 // name, start, render, gain, pan, reverb, delay, duck, legato
 const Instrument musicInstruments[MUSIC_INSTRUMENT_COUNT] = {
     {"kick", musicStartKick, musicRenderKick, 0.45f, 0.0f, 0.0f, 0.0f, 0.0f, 0},
@@ -21,11 +19,3 @@ const Instrument musicInstruments[MUSIC_INSTRUMENT_COUNT] = {
     {"bell", musicStartBell, musicRenderBell, 0.26f, 0.2f, 0.55f, 0.4f, 0.2f, 0},
     {"keys", musicStartKeys, musicRenderKeys, 0.18f, -0.1f, 0.35f, 0.15f, 0.3f, 0},
 };
-
-int musicFindInstrument(const char* name)
-{
-    for (int i = 0; i < MUSIC_INSTRUMENT_COUNT; i++)
-        if (strcmp(musicInstruments[i].name, name) == 0)
-            return i;
-    return -1;
-}

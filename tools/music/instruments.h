@@ -41,9 +41,6 @@ struct Instrument {
 
 extern const Instrument musicInstruments[MUSIC_INSTRUMENT_COUNT];
 
-// Index of the instrument with this name, or -1.
-int musicFindInstrument(const char* name);
-
 void musicStartKick(Voice* v);
 void musicRenderKick(Voice* v, float* left, float* right, int count);
 void musicStartSnare(Voice* v);

@@ -26,6 +26,17 @@ const char* const HOOK[8] = {
     "G5 - - - - - F5 - Eb5 - - - - - . .",
 };
 
+const char* const ANSWER[8] = {
+    "Ab5 - - - G5 - F5 - Eb5 - F5 - - - C5 -",
+    "Db5 - - - - - C5 - Db5 - F5 - - - Ab5 -",
+    "C6 - - - Bb5 - Ab5 - Eb5 - - - C5 - Eb5 -",
+    "G5 - - - - - - - F5 - Eb5 - - - Bb4 -",
+    "Ab5 - - - G5 - F5 - Eb5 - F5 - - - Ab5 -",
+    "F5 - - - Eb5 - Db5 - C5 - Db5 - - - F5 -",
+    "Eb5 - - - C5 - Ab4 - C5 - Eb5 - Ab5 - G5 -",
+    "G5 - - - - - - - - - - - . . . .",
+};
+
 const char* const MOTIF[4] = {
     "C5 - - Eb5 - - F5 - . . . . . . . .",
     "Ab4 - - C5 - - F5 - . . . . . . . .",

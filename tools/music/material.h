@@ -13,6 +13,7 @@ extern const Chord MAIN_CHORDS[4];
 extern const Chord BREAK_CHORDS[4];
 
 extern const char* const HOOK[8];        // the lead's eight-bar hook over MAIN_CHORDS
+extern const char* const ANSWER[8];      // the lead's second melody, higher and busier
 extern const char* const MOTIF[4];       // the hook's opening figures, for the bell
 extern const char* const BREAK_TUNE[8];  // the bell's melody over BREAK_CHORDS
 

@@ -166,7 +166,7 @@ void musicStartLead(Voice* v)
 
 void musicRenderLead(Voice* v, float* left, float* right, int count)
 {
-    const float glide = 1.0f - musicDecayCoef(0.035f);
+    const float glide = 1.0f - musicDecayCoef(0.025f);
     float cutoff = 700.0f + 6000.0f * v->bright * v->bright;
     float bend = 1.0f;
     for (int i = 0; i < count; i++) {

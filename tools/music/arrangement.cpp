@@ -106,13 +106,18 @@ static void rise(const Bar& b)
 
 // Drum & bass at double time with the reese, full pluck and the lead taking
 // turns with hook and answer; the bell doubles it an octave up in the second
-// half.
+// half. Three bars before the middle the kick drops out and the reese closes,
+// so that the second half lands again.
 static void finale(const Bar& b)
 {
     const Chord& chord = mainChord(b);
     bool turn = b.index % 4 == 3;
-    musicPartGroove(b, turn ? DOUBLE_TIME_TURN : DOUBLE_TIME, 1.0f, 0.15f);
-    musicPartBass(b, REESE_BASS[turn], MUSIC_REESE, chord.root, 1.0f, 0.6f);
+    int breath = b.index >= b.length / 2 - 4 && b.index < b.length / 2 - 1 ? b.index - (b.length / 2 - 5) : 0;
+    Groove groove = turn ? DOUBLE_TIME_TURN : DOUBLE_TIME;
+    if (breath)
+        groove.kick = "................";
+    musicPartGroove(b, groove, breath ? 0.8f : 1.0f, 0.15f);
+    musicPartBass(b, REESE_BASS[turn], MUSIC_REESE, chord.root, 1.0f, 0.6f - 0.13f * breath);
     musicPartPad(b, chord, 0.85f, 0.65f);
     musicPartArp(b, chord, 0.65f, 0.65f);
     const char* const* melody = b.index / 8 % 2 ? ANSWER : HOOK;

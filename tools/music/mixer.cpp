@@ -24,6 +24,7 @@ struct Stereo {
 struct Mixer {
     Voice voices[MAX_VOICES];
     Stereo channel[MUSIC_INSTRUMENT_COUNT];
+    int sounding[MUSIC_INSTRUMENT_COUNT];  // voices rendered into each channel this row
     Stereo voiceOut, dry, reverbSend, delaySend, echoes;
     float duck[MUSIC_ROW_SAMPLES];
     Delay delay;
@@ -125,6 +126,8 @@ static void mixChannels(Mixer* m)
     clear(&m->reverbSend);
     clear(&m->delaySend);
     for (int c = 0; c < MUSIC_INSTRUMENT_COUNT; c++) {
+        if (!m->sounding[c])
+            continue;
         const Instrument& ins = musicInstruments[c];
         float angle = (ins.pan + 1.0f) * 0.25f * 3.14159265f;
         float panLeft = std::cos(angle) * 1.41421356f, panRight = std::sin(angle) * 1.41421356f;
@@ -171,11 +174,16 @@ int musicRenderSong(const std::vector<NoteEvent>& events, const std::vector<int>
         }
         for (int i = 0; i < MUSIC_ROW_SAMPLES; i++)
             m->duck[i] = m->lastKick < 0 ? 0.0f : duckShape(rowStart + i - m->lastKick);
-        for (Stereo& ch : m->channel)
-            clear(&ch);
+        for (int c = 0; c < MUSIC_INSTRUMENT_COUNT; c++)
+            if (m->sounding[c]) {
+                clear(&m->channel[c]);
+                m->sounding[c] = 0;
+            }
         for (Voice& v : m->voices)
-            if (v.active)
+            if (v.active) {
+                m->sounding[v.instrument]++;
                 renderVoice(m.get(), &v);
+            }
         mixChannels(m.get());
         float* frame = out + rowStart * 2;
         for (int i = 0; i < MUSIC_ROW_SAMPLES; i++) {

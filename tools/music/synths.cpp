@@ -85,7 +85,7 @@ void musicRenderReese(Voice* v, float* left, float* right, int count)
 
 // Pad: seven saws per note spread over a few cents and across the stereo
 // field, through a gently moving low-pass; slow attack, long release.
-static const Adsr PAD_SHAPE = {0.35f, 0.8f, 0.8f, 0.45f};
+static const Adsr PAD_SHAPE = {0.35f, 0.8f, 0.8f, 0.35f};
 static const float PAD_DETUNE[7] = {-0.12f, -0.075f, -0.035f, 0.0f, 0.035f, 0.075f, 0.12f};
 static const float PAD_SIDE[7] = {-0.9f, 0.6f, -0.3f, 0.0f, 0.3f, -0.6f, 0.9f};
 
@@ -201,7 +201,7 @@ void musicRenderLead(Voice* v, float* left, float* right, int count)
 // fast, with a faint partial four times up.
 void musicStartBell(Voice* v)
 {
-    v->life = v->gate + (int)(8.0f * MUSIC_RATE);
+    v->life = v->gate + (int)(6.5f * MUSIC_RATE);
     musicDecayStart(v, 0, 0.25f);
     musicDecayStart(v, 1, 0.15f);
     musicDecayStart(v, 2, 0.9f);

@@ -1,7 +1,6 @@
 // The arrangement: what each kind of section plays, bar by bar, and how the
 // structure's hits, stops and end shape the notes.
 #include <algorithm>
-#include <cstring>
 
 #include "instruments.h"
 #include "parts.h"

@@ -31,6 +31,8 @@ static void fadeOut(float* pcm, long frames, int endRow)
 {
     long end = (long)endRow * MUSIC_ROW_SAMPLES;
     long start = end - (long)FADE_ROWS * MUSIC_ROW_SAMPLES;
+    if (start < 0)
+        start = 0;
     for (long i = start; i < frames; i++) {
         float x = i >= end ? 1.0f : (float)(i - start) / (float)(end - start);
         float gain = 0.5f + 0.5f * std::cos(3.14159265f * x);

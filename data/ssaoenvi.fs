@@ -29,8 +29,9 @@ void main()
         float angle = float(i) * 0.5235988 + (i < 6 ? 0.0 : 0.2617994);
         float reach = i < 6 ? 5.0 : 13.0;
         float s = distanceAt(uv + vec2(cos(angle) * radiusx, sin(angle) * radiusy) * reach);
+        float nearer = d - s;
         if (s > 0.0)
-            occlusion += clamp((d - s) * 1.5, 0.0, 1.0);
+            occlusion += clamp(nearer * 0.8, 0.0, 1.0) * smoothstep(3.0, 1.0, nearer);
     }
     occlusion /= 12.0;
 
@@ -38,7 +39,7 @@ void main()
     float dx = clamp(distanceAt(uv + vec2(step2.x, 0.0)) - distanceAt(uv - vec2(step2.x, 0.0)), -1.0, 1.0);
     float dy = clamp(distanceAt(uv + vec2(0.0, step2.y)) - distanceAt(uv - vec2(0.0, step2.y)), -1.0, 1.0);
     vec3 n = normalize(vec3(-dx, -dy, 0.35));
-    vec3 env = texture2D(envitex, n.xy * 0.5 + 0.5).rgb * 2.0;
-    vec3 lit = c.rgb * mix(vec3(1.0), env, envipow) * (1.0 - occlusion * 0.85);
+    vec3 env = texture2D(envitex, n.xy * 0.45 + 0.5).rgb * 1.6 + 0.15;
+    vec3 lit = c.rgb * mix(vec3(1.0), env, envipow) * (1.0 - occlusion * 0.7);
     gl_FragColor = vec4(lit, c.a);
 }

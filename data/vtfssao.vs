@@ -17,7 +17,7 @@ void main()
     vec4 eye = gl_ModelViewMatrix * vec4(p, 1.0);
     gl_Position = gl_ProjectionMatrix * eye;
     depth = -eye.z;
-    gl_PointSize = max(psize * 6.0 / max(depth, 0.1), 1.0);
+    gl_PointSize = max(psize * 10.0 / max(depth, 0.1), 1.0);
     vec3 away = p - lpos;
     float light = bri / (1.0 + darken * 0.04 * dot(away, away));
     shade = vec4(gl_Color.rgb * light, gl_Color.a);

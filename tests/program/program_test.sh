@@ -88,5 +88,34 @@ case_dialog_exit() {
     [ "$status" = 0 ] || fail "Exit ended the program with status $status"
 }
 
+# The real data: the loading bar grows on black, then the show appears; Escape
+# ends it with status 0.
+case_show() {
+    export QUOB_NODIALOG=1
+    start_xvfb
+    start_quob
+    window=$(wait_window_of_size 1280x720) || fail "no window of the show appeared"
+    local bar=0 show=0 mean white
+    for _ in $(seq 600); do
+        kill -0 "$quob_pid" 2>/dev/null || fail "the program ended by itself"
+        # The first window of that size is the bootstrap one, replaced soon.
+        if ! read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null); then
+            window=$(wait_window_of_size 1280x720) || fail "the show's window went away"
+            sleep 0.1
+            continue
+        fi
+        # The bar: a white band of 0.1 of the picture's height, at most as long as it.
+        if awk -v w="$white" 'BEGIN { exit !(w > 0.001 && w < 0.08) }'; then bar=1; fi
+        if [ "$bar" = 1 ] && awk -v m="$mean" 'BEGIN { exit !(m > 10) }'; then show=1; break; fi
+        sleep 0.1
+    done
+    [ "$bar" = 1 ] || fail "no loading bar was seen"
+    [ "$show" = 1 ] || fail "the show did not appear after the loading bar"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key Escape
+    wait_exit 30
+    [ "$status" = 0 ] || fail "Escape ended the show with status $status"
+}
+
 "case_$1"
 echo "ok: $1"

@@ -46,22 +46,54 @@ static void demoLoadImages()
         *image.texture = quobLoadJpegTexture(image.colour, image.alpha, 0);
 }
 
-void demoSetup()
+void (*demoSetupStepHook)(const char* step) = nullptr;
+
+static void demoCapabilityChecks()
 {
     quobInitPointSprite();
     quobInitVBO();
     quobCheckFloatTextures();
-    demoBuildThinkerTarget();
-    demoBuildParticleCloud();
-    demoCreateOutlineFont();
+}
+
+static void demoScrollerWords()
+{
     demoSplitWords(demoScrollerText);
-    demoCreateTargets();
+}
+
+static void demoLoadFinger()
+{
     fingerMesh = quobLoadOBJ("data/fingerlo.obj");
+}
+
+static void demoMakeTextures()
+{
     grainTexture = quobMakeRandomTexture(256, 256, 0);
     noiseTexture = quobMakeNoiseTexture(512, 256, 0, 255, 0);
-    demoLoadPhotos();
-    demoLoadImages();
-    demoLoadShaders();
+}
+
+void demoSetup()
+{
+    const struct {
+        const char* name;
+        void (*run)();
+    } steps[] = {
+        {"capability checks", demoCapabilityChecks},
+        {"thinker points", demoBuildThinkerTarget},
+        {"particle cloud", demoBuildParticleCloud},
+        {"outline font", demoCreateOutlineFont},
+        {"scroller words", demoScrollerWords},
+        {"render targets", demoCreateTargets},
+        {"finger mesh", demoLoadFinger},
+        {"procedural textures", demoMakeTextures},
+        {"photos", demoLoadPhotos},
+        {"images", demoLoadImages},
+        {"shaders", demoLoadShaders},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        if (demoSetupStepHook)
+            demoSetupStepHook(step.name);
+    }
 }
 
 void demoWarmUp()

@@ -1,0 +1,131 @@
+// Show figures, headless on this machine's OpenGL: start-up by step (without
+// the two-second pause), milliseconds per frame of each scene, and a bare draw
+// of the million cloud points through vertex texture fetch for comparison.
+//
+//     show_bench [WIDTHxHEIGHT] [FRAMES]     (defaults 1280x720 and 8)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "demo/demo.h"
+#include "demo/resources.h"
+#include "glcaps/glprocs.h"
+#include "platform/sys.h"
+#include "render/shader.h"
+#include "render/state.h"
+#include "shell/headless.h"
+#include "sync/music.h"
+
+typedef std::chrono::steady_clock Clock;
+
+static Clock::time_point stepStart;
+
+static double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+static void printStep(const char* step)
+{
+    glFinish();
+    printf("  %-22s %8.1f ms\n", step, msSince(stepStart));
+    stepStart = Clock::now();
+}
+
+static SyncTrack constantTrack(TrackKey* key, float value)
+{
+    *key = TrackKey{0, value, SYNC_HOLD};
+    return SyncTrack{(char*)"bench", key, 1};
+}
+
+// Median milliseconds of demoFrame plus glFinish, with the scene forced.
+static double sceneMs(int scene, int frames, double row)
+{
+    TrackKey key;
+    SyncTrack fx = constantTrack(&key, (float)scene);
+    SyncTrack* saved = quobTracks.fxnum;
+    quobTracks.fxnum = &fx;
+    std::vector<double> times;
+    uint32_t ms = 100000;
+    for (int i = 0; i < frames + 1; i++, ms += 40) {
+        quobSysSetVirtualClock(ms);
+        quobMusicSetRow(quobMusic, row + i);
+        Clock::time_point t = Clock::now();
+        demoFrame();
+        glFinish();
+        if (i > 0)
+            times.push_back(msSince(t));
+    }
+    quobTracks.fxnum = saved;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The floor: the cloud's points drawn with a shader that only fetches each
+// position and writes white, into the scene-sized viewport.
+static double barePointsMs(int frames)
+{
+    const char* vs = "#version 120\nuniform sampler2D p;\nvoid main(){vec3 q=texture2DLod(p,gl_MultiTexCoord1.xy,0.0).xyz;"
+                     "gl_Position=gl_ModelViewProjectionMatrix*vec4(q,1.0);gl_PointSize=2.0;}\n";
+    const char* fs = "#version 120\nvoid main(){gl_FragColor=vec4(1.0);}\n";
+    ShaderProgram program = quobLinkShader("bare", vs, fs, "");
+    quobResetState(&quobClearColor);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(55, 16.0 / 9.0, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 11, 0, 0, 0, 0, 1, 0);
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE_ARB);
+    glUseProgramObjectARB(program);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glBindTexture(GL_TEXTURE_2D, cloudPositionsA->colorTex);
+    glUniform1iARB(glGetUniformLocationARB(program, "p"), 1);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, cloudVertexBuffer);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, cloudTexcoordBuffer);
+    glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    std::vector<double> times;
+    for (int i = 0; i < frames + 1; i++) {
+        Clock::time_point t = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
+        glFinish();
+        if (i > 0)
+            times.push_back(msSince(t));
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glUseProgramObjectARB(0);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int main(int argc, char** argv)
+{
+    int width = 1280, height = 720;
+    if (argc > 1 && sscanf(argv[1], "%dx%d", &width, &height) != 2)
+        return fprintf(stderr, "usage: show_bench [WIDTHxHEIGHT] [FRAMES]\n"), 2;
+    int frames = argc > 2 ? atoi(argv[2]) : 8;
+    if (frames < 1 || !quobSysEnterProgramFolder())
+        return 2;
+    printf("start-up at %dx%d (without the two-second pause):\n", width, height);
+    demoSetupStepHook = printStep;
+    Clock::time_point start = stepStart = Clock::now();
+    quobStartHeadless(width, height, 1.7777778f);
+    printf("  %-22s %8.1f ms (window, checks, resources, warm-up, music)\n", "total", msSince(start));
+
+    const char* names[] = {"0 black", "1 finger", "2 stills", "3 cloud"};
+    printf("median ms per frame over %d frames:\n", frames);
+    for (int scene = 0; scene < 4; scene++)
+        printf("  scene %-10s %8.1f ms\n", names[scene], sceneMs(scene, frames, 700.0));
+    printf("  bare 1,048,576 points %8.1f ms (vertex texture fetch, no shading)\n", barePointsMs(frames));
+    return 0;
+}

@@ -14,11 +14,12 @@ void main()
     float sigma = max(float(radius), 1.0) * 0.5;
     float sum = 0.0;
     float weight = 0.0;
-    for (int i = -32; i <= 32; i++) {
-        if (i < -radius || i > radius)
-            continue;
-        float d = texture2D(t_color, uv + direction * float(i)).r;
-        float w = exp(-float(i * i) / (2.0 * sigma * sigma));
+    for (int n = 0; n <= 64; n++) {
+        if (n > 2 * radius)
+            break;
+        float i = float(n - radius);
+        float d = texture2D(t_color, uv + direction * i).r;
+        float w = exp(-i * i / (2.0 * sigma * sigma));
         if (d <= 0.0 || (centre > 0.0 && abs(d - centre) > threshold))
             w = 0.0;
         sum += d * w;

@@ -117,5 +117,20 @@ case_show() {
     [ "$status" = 0 ] || fail "Escape ended the show with status $status"
 }
 
+# Page Down moves the music 16 rows a press: 480 presses pass pattern 119.5
+# (row 7648), where the show ends by itself with status 0.
+case_end() {
+    export QUOB_NODIALOG=1
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    sleep 3
+    kill -0 "$quob_pid" 2>/dev/null || fail "the program ended before the keys"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key --delay 2 --repeat 480 Next 2>/dev/null
+    wait_exit 60
+    [ "$status" = 0 ] || fail "the end of the show gave status $status"
+}
+
 "case_$1"
 echo "ok: $1"

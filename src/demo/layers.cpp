@@ -42,16 +42,7 @@ void demoNoiseLayer(double rows)
     quobTexMatrixTranslate(0, r1, r2, 0);
     demoNoiseState = quobRandState;
     glColor4f(b, b, b, 0);
-    glBegin(GL_POLYGON);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    demoDrawTexturedSquare(GL_POLYGON);
     quobPopState();
 }
 

@@ -53,6 +53,20 @@ static void demoEndPass()
     demoRestoreMatrices();
 }
 
+void demoDrawTexturedSquare(GLenum primitive)
+{
+    glBegin(primitive);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
 void demoBlurPass(const RenderTarget* src, float minus, float mult)
 {
     demoBeginPass(downShader);
@@ -83,16 +97,7 @@ void demoDeformPass(const RenderTarget* src, const RenderTarget* field, float vo
     demoUniform1f(obudeformShader, "freq", freq);
     demoUniform1f(obudeformShader, "time", time);
     demoUniform1f(obudeformShader, "ret", ret);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    demoDrawTexturedSquare(GL_QUADS);
     demoRestoreMatrices();
 }
 

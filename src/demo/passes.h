@@ -21,3 +21,7 @@ void demoOcclusionPass(const RenderTarget* colour, const RenderTarget* depth, co
                        float envipow);
 // "alphafade": adds tex where its alpha passes limit, over what the target holds.
 void demoThresholdPass(const Texture* tex, float limit);
+
+// The square -1..1 with texture coordinates 0..1 on unit 0 (glTexCoord), as
+// one primitive of the given kind (GL_QUADS or GL_POLYGON).
+void demoDrawTexturedSquare(GLenum primitive);

@@ -11,7 +11,7 @@ void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
     float centre = texture2D(t_color, uv).r;
-    float sigma = max(float(radius), 1.0) * 0.5;
+    float reach = 1.0 / (float(radius) + 1.0);
     float sum = 0.0;
     float weight = 0.0;
     for (int n = 0; n <= 64; n++) {
@@ -19,7 +19,8 @@ void main()
             break;
         float i = float(n - radius);
         float d = texture2D(t_color, uv + direction * i).r;
-        float w = exp(-i * i / (2.0 * sigma * sigma));
+        float x = i * reach;
+        float w = (1.0 - x * x) * (1.0 - x * x);  // a bell that reaches 0 past the radius
         if (d <= 0.0 || (centre > 0.0 && abs(d - centre) > threshold))
             w = 0.0;
         sum += d * w;

@@ -1,6 +1,6 @@
 #include "shell/headless.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "demo/demo.h"
 #include "glcaps/glprocs.h"
@@ -32,14 +32,8 @@ void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    for (int y = 0; y < h / 2; y++) {
-        unsigned char* a = rgba + (size_t)y * w * 4;
-        unsigned char* b = rgba + (size_t)(h - 1 - y) * w * 4;
-        for (int i = 0; i < w * 4; i++) {
-            unsigned char t = a[i];
-            a[i] = b[i];
-            b[i] = t;
-        }
-    }
+    size_t row = (size_t)w * 4;
+    for (int y = 0; y < h / 2; y++)
+        std::swap_ranges(rgba + y * row, rgba + (y + 1) * row, rgba + (h - 1 - y) * row);
     quobSwapBuffers();
 }

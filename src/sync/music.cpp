@@ -88,8 +88,7 @@ void quobMusicPause(HSTREAM stream, int pause)
 
 void quobMusicSeekRow(HSTREAM stream, int row)
 {
-    double seconds = row / QUOB_ROWS_PER_SECOND;
-    quobAudioSetPosition(stream, quobAudioSeconds2Bytes(stream, seconds));
+    quobMusicSetRow(stream, row);
 }
 
 int quobMusicIsPlaying(HSTREAM stream)

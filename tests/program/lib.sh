@@ -40,14 +40,7 @@ start_quob() {
 
 # Prints the id of the program's visible window once it is mapped.
 wait_window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$quob_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+    wait_window_of_size ""
 }
 
 # The window of the running program once it is in its main loop: the start-up
@@ -76,12 +69,13 @@ window_size() {
     xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
-# Prints the id of a visible QUOB window of the given size once there is one.
+# Prints the id of a visible QUOB window of the given size (any size when it
+# is empty) once there is one.
 wait_window_of_size() {
     local size=$1 id
     for _ in $(seq 200); do
         for id in $(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null); do
-            [ "$(window_size "$id")" = "$size" ] && { echo "$id"; return 0; }
+            [ -z "$size" ] || [ "$(window_size "$id")" = "$size" ] && { echo "$id"; return 0; }
         done
         kill -0 "$quob_pid" 2>/dev/null || return 1
         sleep 0.1

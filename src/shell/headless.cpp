@@ -32,8 +32,8 @@ void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    size_t row = (size_t)w * 4;
+    size_t stride = (size_t)w * 4;
     for (int y = 0; y < h / 2; y++)
-        std::swap_ranges(rgba + y * row, rgba + (y + 1) * row, rgba + (h - 1 - y) * row);
+        std::swap_ranges(rgba + y * stride, rgba + (y + 1) * stride, rgba + (h - 1 - y) * stride);
     quobSwapBuffers();
 }

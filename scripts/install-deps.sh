@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package listed in packages.txt beside this script.
+# Installs every Debian package listed in packages.txt beside this script, or
+# in the list file given as the argument.
 # Safe to run again: when everything is present it changes nothing.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+list=${1:-$here/packages.txt}
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 
 missing=()
 for p in "${packages[@]}"; do

@@ -131,7 +131,7 @@ TEST_F(DialogTest, ModeListFollowsTheFilterInEnumerationOrder)
         fakeReset(standardModes());
         ReportCapture reports;  // sets the developer switch; clear it for the normal case
         if (!c.developer)
-            unsetenv("FUCK_QUOB");
+            testUnsetEnv("FUCK_QUOB");
         EXPECT_EQ(send(WM_INITDIALOG), TRUE);
         EXPECT_EQ(fake.lists[0].texts, c.texts);
         EXPECT_EQ(fake.lists[0].data, c.data);

@@ -12,8 +12,9 @@
 # Everything is cached under $QUOB_WINDOWS_CACHE (default ~/.cache/quob-windows):
 #   apt/                     the private deb-src lists
 #   src/NAME_VERSION/        the unpacked source package (Debian's patches applied)
-#   prefix-KEY/              the installed libraries; KEY changes with the
-#                            versions, the compiler and this script
+#   prefix-KEY/              the installed libraries, their versions.txt and
+#                            licenses/; KEY changes with the compiler and this
+#                            script (a library's version stays as first built)
 # Delete the folder to rebuild everything.
 set -euo pipefail
 
@@ -208,7 +209,13 @@ for entry in "${libraries[@]}"; do
     log "building $name $version"
     "build_$name" "$src" "$build"
     rm -rf "$build"
+    mkdir -p "$prefix/licenses"
+    cp "$src/debian/copyright" "$prefix/licenses/$name.copyright"
     echo "$name $version" >"$stamp"
 done
 cat "$prefix"/.built-* >"$prefix/versions.txt"
+# Prefixes of earlier compilers or recipes are not used again.
+for old in "$cache"/prefix-*; do
+    [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 echo "$prefix"

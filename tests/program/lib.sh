@@ -32,9 +32,10 @@ start_xvfb() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
-# Starts the program in the background with its stderr captured.
+# Starts the program in the background with its stderr captured, through
+# $QUOB_RUNNER when that is set (a command that execs its arguments).
 start_quob() {
-    QUOB_QUIET=1 "$QUOB_BIN" 2>"$work/stderr" &
+    QUOB_QUIET=1 ${QUOB_RUNNER:+"$QUOB_RUNNER"} "$QUOB_BIN" 2>"$work/stderr" &
     quob_pid=$!
 }
 
@@ -81,4 +82,27 @@ wait_window_of_size() {
         sleep 0.1
     done
     return 1
+}
+
+# In the settings dialog: Escape, which must leave it open, then "Exit"
+# reached with the keyboard.
+escape_then_exit_dialog() {
+    local dialog
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Escape
+    sleep 0.5
+    kill -0 "$quob_pid" 2>/dev/null || fail "Escape closed the dialog"
+    xdotool key Tab Tab Tab Return
+}
+
+# The settings dialog comes first; Enter presses "Run" and the show's window
+# (the size of the screen's one mode) opens: its id goes to $window.
+run_from_dialog() {
+    local dialog
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Return
+    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
 }

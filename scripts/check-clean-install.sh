@@ -89,7 +89,7 @@ host_sources() {
     done
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] || continue
-        awk -F': *' '
+        awk '
             function flush() {
                 if (types ~ /(^| )deb( |$)/ && enabled != "no")
                     for (i = 1; i <= nu; i++) for (j = 1; j <= ns; j++) print uris[i], suites[j], comps
@@ -97,11 +97,17 @@ host_sources() {
             }
             /^#/ { next }
             /^[[:space:]]*$/ { flush(); next }
-            tolower($1) == "types" { types = $2 }
-            tolower($1) == "enabled" { enabled = tolower($2) }
-            tolower($1) == "uris" { nu = split($2, uris, " ") }
-            tolower($1) == "suites" { ns = split($2, suites, " ") }
-            tolower($1) == "components" { comps = $2 }
+            {
+                colon = index($0, ":")
+                key = tolower(substr($0, 1, colon - 1))
+                value = substr($0, colon + 1)
+                gsub(/^[[:space:]]+|[[:space:]]+$/, "", value)
+            }
+            key == "types" { types = value }
+            key == "enabled" { enabled = tolower(value) }
+            key == "uris" { nu = split(value, uris, " ") }
+            key == "suites" { ns = split(value, suites, " ") }
+            key == "components" { comps = value }
             END { flush() }' "$f"
     done
 }

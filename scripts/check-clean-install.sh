@@ -136,8 +136,9 @@ done
 echo "nameserver 10.0.2.3" >"$root/etc/resolv.conf"  # slirp4netns forwards it to the host's resolver
 # The root is thrown away: dpkg need not sync every file it writes.
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
-debs=("$host_cache"/*.deb)
-if [ -e "${debs[0]}" ] && ! cp -l "${debs[@]}" "$root/var/cache/apt/archives/" 2>/dev/null; then
+if [ "$(stat -c %d "$host_cache")" = "$(stat -c %d "$root/var/cache/apt/archives")" ]; then
+    find "$host_cache" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$root/var/cache/apt/archives/" {} +
+else
     say "the root is on another file system than $host_cache: packages are downloaded afresh"
 fi
 git clone -q --no-hardlinks "$top" "$root/root/quob"
@@ -159,9 +160,15 @@ slirp_pid=$!
 read -r -t 10 -n 1 _ <"$work/ready" || die "slirp4netns did not start: $(cat "$work/slirp.log")"
 
 phase "README command ($readme_command)"
+# Each line with the seconds since the command started, so that the log shows
+# where the time goes (packages, build, tests).
+stamp() {
+    local start=$SECONDS line
+    while IFS= read -r line; do printf '%5d s| %s\n' $((SECONDS - start)) "$line"; done
+}
 # In the background, so that a TERM to this script is handled at once.
 nsenter --target "$ns_init" --mount --pid --net -- \
-    "$top/scripts/clean-root-run.sh" "$root" /root/quob "$readme_command" &
+    "$top/scripts/clean-root-run.sh" "$root" /root/quob "$readme_command" > >(stamp) 2>&1 &
 status=0
 wait $! || status=$?
 

@@ -97,6 +97,12 @@ case_no_sound_card() {
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"
+    # The sound device opens last in the start-up, which is slow on a busy machine.
+    for _ in $(seq 600); do
+        grep -q "sound output" "$work/stderr" && break
+        kill -0 "$quob_pid" 2>/dev/null || break
+        sleep 0.1
+    done
     escape_show "$window"
     local lines
     lines=$(grep -i -c -e sound -e audio -e alsa -e pcm -e card "$work/stderr")

@@ -29,9 +29,11 @@ static void reportAtLine(const ObjLoad* load, const char* what)
     quobFatalf("OBJ %s: %s line %d", what, load->path, load->lines.lineNumber);
 }
 
+// The first pass: counts the group lines. Every line is read here once already,
+// so a line that is too long is reported before any mesh is built.
 static int32_t countGroups(const char* data, int32_t size)
 {
-    ObjLines lines = {data, size, 0, 0, 1};
+    ObjLines lines = {data, size, 0, 0};
     char line[QUOB_OBJ_LINE_BUFFER];
     int32_t groups = 0;
     while (quobObjNextLine(&lines, line))
@@ -175,7 +177,7 @@ MeshList* quobLoadOBJ(const char* path)
     char* data = (char*)quobLoadFileSized(path, &size);
     int32_t groups = countGroups(data, size);
     load.list = newMeshList(groups > 0 ? groups : 1);
-    load.lines = ObjLines{data, size, 0, 0, 0};
+    load.lines = ObjLines{data, size, 0, 0};
     load.baseV = load.baseVT = load.baseVN = 1;
     load.blockIndex = 0;
     load.lastKind = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "demo/demo.h"
+#include "demo/layers.h"
 #include "demo_fixture.h"
 #include "gl_read.h"
 #include "platform/window.h"
@@ -121,8 +122,9 @@ TEST(DemoFrame, RaisesTheQuitCountFromPattern119AndAHalf)
 }
 
 // Start-up handles no messages: keys pressed meanwhile wait in the queue, and
-// the loop takes every one of them before it renders its first frame. With the
-// music past the end, a frame would raise the quit count a second time.
+// the loop takes every one of them before it renders its first frame. Every
+// frame draws from the noise layer's own generator, so its state tells whether
+// a frame ran.
 TEST(MainLoop, AnEscapeQueuedDuringLoadingEndsTheRunBeforeAnyFrame)
 {
     demoTestResources();
@@ -130,8 +132,11 @@ TEST(MainLoop, AnEscapeQueuedDuringLoadingEndsTheRunBeforeAnyFrame)
     quobQuitCount = 0;
     quobPostMessage(quobWindow, WM_KEYDOWN, VK_DOWN, 0);
     quobPostMessage(quobWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    unsigned noiseState = demoNoiseState;
     quobMainLoop();
-    EXPECT_EQ(quobQuitCount, 1) << "Escape alone ended the run";
+    EXPECT_EQ(demoNoiseState, noiseState) << "no frame was rendered";
+    EXPECT_EQ(quobQuitCount, 1);
+    EXPECT_EQ(quobLastMessage.wParam, (WPARAM)VK_ESCAPE) << "the run ended on the Escape";
     EXPECT_EQ(std::floor(quobMusicRow(quobMusic)), 7661) << "the key before it was handled too";
     quobQuitCount = 0;
 }

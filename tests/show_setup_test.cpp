@@ -60,6 +60,20 @@ TEST(ShowSetup, StepsLoadingFramesAndRandomDrawsInOrder)
     uint32_t cloud = nextState(thinker, DEMO_CLOUD_POINTS * (6 + 2 + 2));
     uint32_t textures = nextState(cloud, 256 * 256 * 5 + 512 * 256);
 
+    // The grain texture draws first, from where the cloud left the generator:
+    // one number thrown away, then red, green, blue and alpha of each texel; the
+    // noise texture after it, one number a texel.
+    auto firstByte = [](const Texture* tex) {
+        std::vector<unsigned char> texels((size_t)tex->width * tex->height * 4);
+        glBindTexture(GL_TEXTURE_2D, tex->name);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        return (int)texels[0];
+    };
+    uint32_t state = nextState(cloud, 2);
+    EXPECT_EQ(firstByte(grainTexture), (int)((float)(state * (1.0 / 4294967296.0)) * 255)) << "the grain's first red";
+    state = nextState(cloud, 256 * 256 * 5 + 1);
+    EXPECT_EQ(firstByte(noiseTexture), (int)((state >> 17) % 255)) << "the noise's first grey";
+
     const SetupStep want[] = {
         {"capability checks", 0, 0},  {"thinker points", 2, thinker}, {"particle cloud", 4, cloud},
         {"outline font", 4, cloud},   {"scroller words", 4, cloud},   {"render targets", 16, cloud},

@@ -75,6 +75,8 @@ static const std::vector<ObjCase> objCases = {
     {"vt between blocks joins them", tri + "f 1 2 3\nvt 0 0\n" + tri + "f 4/1 5/1 6/1\n", 1,
      {{6, {0, 1, 2, 3, 4, 5}, true, false, 0, {}}}, ""},
     {"four corners give one triangle", quadCorners + "f 1 2 3 4\n", 1, {{3, {0, 1, 2}, false, false, 0, {}}}, ""},
+    {"vertices after the last face", "g a\ng b\n" + tri + "f 1 2 3\n" + tri, 2,
+     {oneTriangle, {0, {}, false, false, 0, {}}}, "OBJ block without faces: <path> line 7"},
     {"line of 998 characters", withLength(998), 1, {oneTriangle}, ""},
     {"last line without a line feed", tri + "f 1 2 3\nf 3 2 1", 1, {oneTriangle}, ""},
     {"missing numbers are 0", "v 4\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 1, {{3, {0, 1, 2}, false, false, 0, {4, 0, 0}}}, ""},
@@ -226,9 +228,11 @@ TEST(Obj, LongLineIsReportedBeforeAnyMeshIsBuilt)
     writeFile(path, "g a\n" + tri + "f 1 2 3\ng b\n" + tri + std::string(999, '#') + "\nf 4 5 6\n");
     ReportCapture reports;
     static std::vector<int> stepsAtReport;
+    static std::string expected;
+    expected = "OBJ line too long! " + path + " line 10 has more than 998 characters";
     stepsAtReport.clear();
     quobReportHook = [](const char* message, int) {
-        EXPECT_STREQ(message, "OBJ line too long!");
+        EXPECT_EQ(message, expected);
         stepsAtReport.push_back(quobLoadStep);
     };
     quobLoaded = 0;

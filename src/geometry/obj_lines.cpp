@@ -15,7 +15,8 @@ int quobObjNextLine(ObjLines* lines, char* line)
     int32_t length = end ? (int32_t)(end - start) : left;
     lines->lineNumber++;
     if (length > QUOB_OBJ_LINE_MAX)
-        quobFatal("OBJ line too long!");
+        quobFatalf("OBJ line too long! %s line %d has more than %d characters", lines->path, lines->lineNumber,
+                   (int)QUOB_OBJ_LINE_MAX);
     if (!end)
         return 0;
     if (length <= QUOB_OBJ_LINE_MAX) {

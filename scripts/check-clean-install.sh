@@ -174,7 +174,9 @@ wait $! || status=$?
 
 phase "package files back to the host's cache"
 for f in "$root"/var/cache/apt/archives/*.deb; do
-    [ -e "$f" ] && [ ! -e "$host_cache/${f##*/}" ] && { cp -l "$f" "$host_cache/" 2>/dev/null || cp "$f" "$host_cache/"; }
+    if [ -e "$f" ] && [ ! -e "$host_cache/${f##*/}" ]; then
+        cp -l "$f" "$host_cache/" 2>/dev/null || cp "$f" "$host_cache/"
+    fi
 done
 phase_end
 

@@ -15,8 +15,7 @@ host=${QUOB_HOST_BUILD:-$top/build}
 out=${QUOB_WINDOWS_BUILD:-$top/build-windows}
 jobs=$(nproc)
 
-"$top/scripts/install-deps.sh"
-"$top/scripts/install-deps.sh" "$top/scripts/packages-windows.txt"
+"$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/scripts/packages-windows.txt"
 
 # data/ is made by the Linux tools: the same bytes on both systems.
 cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef QUOB_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 enum { QUOB_OUTPUT_BUFFER_FRAMES = 1024 };
 
 static SDL_AudioDeviceID device;
@@ -13,8 +17,22 @@ static void quobOutputCallback(void*, Uint8* out, int bytes)
     fillBuffer(out, bytes);
 }
 
+#ifdef QUOB_HAVE_ALSA
+static void quobAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA prints its own error lines while SDL looks for a sound card (eight of
+// them when there is none); the audio layer says in one line what it found.
+static void quobQuietSoundDriver()
+{
+#ifdef QUOB_HAVE_ALSA
+    snd_lib_error_set_handler(quobAlsaQuiet);
+#endif
+}
+
 int quobOutputOpen(int frequency, QuobOutputFill fill, int* latencyFrames, const char** why)
 {
+    quobQuietSoundDriver();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *why = SDL_GetError();
         return 0;

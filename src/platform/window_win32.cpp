@@ -18,13 +18,13 @@ void quobUseOffscreenVideo()
     // Windows has no display-less GL: headless runs use ordinary windows.
 }
 
-int quobEnumDisplayMode(int index, DisplayMode* mode)
+// The mode of that index of the primary display, or its current mode with
+// ENUM_CURRENT_SETTINGS.
+static int quobQueryMode(DWORD index, DisplayMode* mode)
 {
-    if (quobVirtualDisplay(mode))
-        return index == 0;
     DEVMODEA dm = {};
     dm.dmSize = sizeof dm;
-    if (index < 0 || !EnumDisplaySettingsA(nullptr, (DWORD)index, &dm))
+    if (!EnumDisplaySettingsA(nullptr, index, &dm))
         return 0;
     // The device name fills its 32 bytes without a terminator when it is that long.
     size_t nameLength = strnlen((const char*)dm.dmDeviceName, sizeof dm.dmDeviceName);
@@ -37,6 +37,18 @@ int quobEnumDisplayMode(int index, DisplayMode* mode)
     mode->dmPelsHeight = (int)dm.dmPelsHeight;
     mode->dmDisplayFrequency = (int)dm.dmDisplayFrequency;
     return 1;
+}
+
+int quobEnumDisplayMode(int index, DisplayMode* mode)
+{
+    if (quobVirtualDisplay(mode))
+        return index == 0;
+    return index >= 0 && quobQueryMode((DWORD)index, mode);
+}
+
+int quobCurrentDisplayMode(DisplayMode* mode)
+{
+    return quobVirtualDisplay(mode) || quobQueryMode(ENUM_CURRENT_SETTINGS, mode);
 }
 
 int quobChangeDisplayMode(const DisplayMode* mode)

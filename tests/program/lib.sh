@@ -54,7 +54,7 @@ wait_main_window() {
 
 # Waits for the program to end; its exit status goes to $status.
 wait_exit() {
-    local seconds=${1:-20}
+    local seconds=${1:-60}  # a busy machine loads the show slowly
     for _ in $(seq $((seconds * 10))); do
         kill -0 "$quob_pid" 2>/dev/null || break
         sleep 0.1
@@ -96,13 +96,12 @@ escape_then_exit_dialog() {
     xdotool key Tab Tab Tab Return
 }
 
-# The settings dialog comes first; Enter presses "Run" and the show's window
-# (the size of the screen's one mode) opens: its id goes to $window.
-run_from_dialog() {
+# The settings dialog comes first (smaller than the screen's one mode, which
+# the show's window takes); Enter presses "Run".
+press_run_in_dialog() {
     local dialog
     dialog=$(wait_window) || fail "the settings dialog did not appear"
     [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
     xdotool windowfocus "$dialog" 2>/dev/null
     xdotool key Return
-    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
 }

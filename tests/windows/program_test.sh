@@ -21,7 +21,8 @@ screen_colours() {
 # bar's black and white), and Escape ends the program with status 0.
 case_dialog_show() {
     start_quob
-    run_from_dialog
+    press_run_in_dialog
+    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
     local shown=0 colours mean
     for _ in $(seq 240); do
         kill -0 "$quob_pid" 2>/dev/null || fail "the program ended by itself"

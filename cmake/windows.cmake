@@ -11,11 +11,4 @@ add_custom_target(quob_data ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUOB_HOST_BUILD}/data ${QUOB_DATA_DIR}
     COMMENT "Taking data/ from the Linux build")
 
-# The headless frame renderer, where libpng was built for Windows.
-set(ZLIB_USE_STATIC_LIBS ON)
-find_package(PNG)
-if(PNG_FOUND)
-    add_executable(quob-render tools/render/main.cpp tools/render/png_write.cpp)
-    target_link_libraries(quob-render PRIVATE quob_core PNG::PNG)
-    add_dependencies(quob-render quob_data)
-endif()
+add_subdirectory(tools/render)

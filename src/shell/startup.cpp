@@ -70,9 +70,8 @@ void quobExit()
     quobShutdown();
 }
 
-int quobMain()
+void quobMainLoop()
 {
-    quobStartup();
     while (quobQuitCount == 0) {
         MSG msg;
         if (quobPeekMessage(&msg)) {
@@ -86,6 +85,12 @@ int quobMain()
             quobFrame();
         }
     }
+}
+
+int quobMain()
+{
+    quobStartup();
+    quobMainLoop();
     quobExit();
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "sync/data.h"
 
-#include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "shell/report.h"
+#include "support/check.h"
 #include "support/files.h"
 #include "sync/text.h"
 
@@ -21,7 +22,7 @@ static char* sync_strdup(const char* s)
 // One reallocation per new track keeps the list exactly as long as the count.
 int sync_add_track(SyncDevice* d, const char* name)
 {
-    assert(sync_find_track(d, name) < 0);
+    QUOB_ASSERT(sync_find_track(d, name) < 0);
     SyncTrack* t = (SyncTrack*)malloc(sizeof(SyncTrack));
     SyncTrack** list = (SyncTrack**)realloc(d->trackList, sizeof(SyncTrack*) * (size_t)(d->trackCount + 1));
     char* copy = sync_strdup(name);

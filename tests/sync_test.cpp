@@ -141,6 +141,7 @@ TEST(SyncDevice, MalformedFilesAreRefusedByName)
     } cases[] = {
         {"no keys", count(0), "", 0},
         {"two keys", count(2) + key(1, 1, 1) + key(2, 2, 3), "", 2},
+        {"rows at the int range's ends", count(2) + key(INT_MIN, 0, 1) + key(INT_MAX, 1, 0), "", 2},
         {"empty file", "", "too short for a key count", 0},
         {"short count", "\x01\x00", "too short for a key count", 0},
         {"cut short", count(2) + key(1, 1, 1), "key count 2 does not match the file's 13 bytes", 0},

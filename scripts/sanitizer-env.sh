@@ -8,8 +8,8 @@ asan="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 ubsan="print_stacktrace=1:halt_on_error=1"
 if [ -n "${QUOB_SANITIZER_LOGS:-}" ]; then
     mkdir -p "$QUOB_SANITIZER_LOGS"
-    asan+=":log_path=$QUOB_SANITIZER_LOGS/asan"
-    ubsan+=":log_path=$QUOB_SANITIZER_LOGS/ubsan"
+    asan+=":log_path=$QUOB_SANITIZER_LOGS/report"
+    ubsan+=":log_path=$QUOB_SANITIZER_LOGS/report"
 fi
 export ASAN_OPTIONS=$asan UBSAN_OPTIONS=$ubsan
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizers/lsan.supp:print_suppressions=0"

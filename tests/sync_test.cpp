@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "release.h"
 #include "report_capture.h"
 #include "sync/data.h"
 #include "sync/track.h"
@@ -119,6 +120,7 @@ TEST(SyncDevice, BindingTwiceReadsTheFileOnce)
     EXPECT_EQ(quobTrackValue(missing, 100.0), 0.0f);
     EXPECT_EQ(sync_find_track(d, "word"), 1);
     EXPECT_EQ(sync_find_track(d, "Word"), -1);
+    releaseSyncDevice(d);
 }
 
 TEST(SyncDevice, FileNames)

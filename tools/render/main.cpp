@@ -7,6 +7,7 @@
 // frame goes to PATTERN formatted with its number (default frame_%05d.png) and
 // is reported on stdout as "FILE ROW". The music row and the particle cloud's
 // clock follow a virtual clock, so the same command gives the same pictures.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "platform/sys.h"
 #include "png_write.h"
 #include "shell/headless.h"
+
+enum { QUOB_RENDER_MAX_FRAMES = 100000 };
 
 struct RenderJob {
     int width = 1280, height = 720;
@@ -35,7 +38,7 @@ static int usage(const char* why)
     return 2;
 }
 
-// "123", "123.5" or "P:R".
+// "123", "123.5" or "P:R"; finite numbers only.
 static bool parseRow(const char* text, double* row)
 {
     char* end = nullptr;
@@ -46,10 +49,10 @@ static bool parseRow(const char* text, double* row)
         const char* rest = end + 1;
         double within = strtod(rest, &end);
         *row = first * 64.0 + within;
-        return end != rest && *end == 0;
+        return end != rest && *end == 0 && std::isfinite(*row);
     }
     *row = first;
-    return *end == 0;
+    return *end == 0 && std::isfinite(*row);
 }
 
 static bool addRows(RenderJob* job, const char* spec)
@@ -66,8 +69,52 @@ static bool addRows(RenderJob* job, const char* spec)
     if (!parseRow(s.substr(0, dots).c_str(), &from) || !parseRow(s.substr(dots + 2).c_str(), &to) || to < from)
         return false;
     double step = 25.0 / job->fps;
+    if ((to - from) / step > QUOB_RENDER_MAX_FRAMES)
+        return false;
     for (long i = 0; from + i * step < to - 1e-9; i++)
         job->rows.push_back(from + i * step);
+    return true;
+}
+
+// A frame-number pattern: any text with exactly one %d conversion (with the
+// flags 0 or -, and a width) and %% for a percent sign. Anything else would
+// let the command line choose what snprintf reads.
+static bool validPattern(const std::string& pattern)
+{
+    int conversions = 0;
+    for (size_t i = 0; i < pattern.size(); i++) {
+        if (pattern[i] != '%')
+            continue;
+        size_t j = i + 1;
+        if (j < pattern.size() && pattern[j] == '%') {
+            i = j;
+            continue;
+        }
+        while (j < pattern.size() && strchr("0-", pattern[j]))
+            j++;
+        while (j < pattern.size() && isdigit((unsigned char)pattern[j]) && j - i < 6)
+            j++;
+        if (j >= pattern.size() || pattern[j] != 'd')
+            return false;
+        conversions++;
+        i = j;
+    }
+    return conversions == 1;
+}
+
+// "WIDTHxHEIGHT", each from 16 to 8192.
+static bool parseSize(const char* text, int* width, int* height)
+{
+    char* end = nullptr;
+    long w = strtol(text, &end, 10);
+    if (end == text || *end != 'x')
+        return false;
+    const char* rest = end + 1;
+    long h = strtol(rest, &end, 10);
+    if (end == rest || *end || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    *width = (int)w;
+    *height = (int)h;
     return true;
 }
 
@@ -89,19 +136,17 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
         bool option = a[0] == '-' && strlen(a) == 2 && strchr("safo", a[1]);
         if (option && i + 1 >= argc)
             return "an option lacks its value";
-        if (option && a[1] == 's' && sscanf(argv[++i], "%dx%d", &job->width, &job->height) != 2)
-            return "bad size";
+        if (option && a[1] == 's' && !parseSize(argv[++i], &job->width, &job->height))
+            return "bad size (WIDTHxHEIGHT, from 16x16 to 8192x8192)";
         else if (option && a[1] == 'a' && !(job->aspect = parseAspect(argv[++i])))
             return "bad aspect";
-        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
-            return "bad frame rate";
-        else if (option && a[1] == 'o')
-            job->pattern = argv[++i];
+        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0 && job->fps <= 1000))
+            return "bad frame rate (above 0, at most 1000)";
+        else if (option && a[1] == 'o' && !validPattern(job->pattern = argv[++i]))
+            return "bad output pattern (one %d for the frame number, %% for a percent sign)";
         else if (!option && !addRows(job, a))
-            return "bad row or range";
+            return "bad row or range (finite rows, at most 100000 frames a range)";
     }
-    if (job->width < 16 || job->height < 16 || job->width > 8192 || job->height > 8192)
-        return "the size must lie between 16x16 and 8192x8192";
     if (job->rows.empty())
         return "no rows to render";
     return nullptr;

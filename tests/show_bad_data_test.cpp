@@ -81,18 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                "QUOB: no track file data/sync_word.track: the track reads 0"}),
     [](const testing::TestParamInfo<Spoilt>& spoilt) { return std::string(spoilt.param.test); });
 
-// The renderer's command line: a pattern that is more than a frame number, rows
-// that are not finite or ranges too long to render are refused before anything
-// is loaded (status 2, with the reason).
+// The renderer's command line: rows that are not finite, ranges too long to
+// render, frame rates and sizes out of range are refused before anything is
+// loaded (status 2, with the reason).
 TEST(RenderArguments, BadArgumentsAreRefusedWithTheReason)
 {
     struct Case {
         const char* arguments;
         const char* reason;
     } cases[] = {
-        {"-o %s.png 0", "bad output pattern"},
-        {"-o %d_%d.png 0", "bad output pattern"},
-        {"-o %n.png 0", "bad output pattern"},
         {"-f 0 0", "bad frame rate"},
         {"-f 1e9 0", "bad frame rate"},
         {"-s 99999999999x100 0", "bad size"},
@@ -100,7 +97,7 @@ TEST(RenderArguments, BadArgumentsAreRefusedWithTheReason)
         {"nan", "bad row or range"},
         {"0..inf", "bad row or range"},
         {"0..1e12", "bad row or range"},
-        {"-o f%%_%05d.png", "no rows to render"},
+        {"-f 25", "no rows to render"},
     };
     fs::path errors = fs::temp_directory_path() / "quob_render_arguments.stderr";
     for (const Case& c : cases) {

@@ -123,6 +123,17 @@ TEST(SyncDevice, BindingTwiceReadsTheFileOnce)
     releaseSyncDevice(d);
 }
 
+// The check stays on in every build the project makes, NDEBUG or not.
+TEST(SyncDevice, AddingANameTwiceIsCaught)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    SyncDevice* d = sync_device_new("unused");
+    ASSERT_NE(d, nullptr);
+    sync_add_track(d, "fxnum");
+    EXPECT_DEATH(sync_add_track(d, "fxnum"), "Assertion failed: sync_find_track\\(d, name\\) < 0");
+    EXPECT_EQ(d->trackCount, 1);
+}
+
 TEST(SyncDevice, FileNames)
 {
     EXPECT_STREQ(sync_file_name("data/sync", "cam.dist"), "data/sync_cam.dist.track");

@@ -31,9 +31,11 @@ static void reportAtLine(const ObjLoad* load, const char* what)
     quobFatalf("OBJ %s: %s line %d", what, load->path, load->lines.lineNumber);
 }
 
-static int32_t countGroups(const char* data, int32_t size)
+// The first pass: counts the group lines. Every line is read here once already,
+// so a line that is too long is reported before any mesh is built.
+static int32_t countGroups(const char* path, const char* data, int32_t size)
 {
-    ObjLines lines = {data, size, 0, 0, 1, nullptr};
+    ObjLines lines = {data, size, 0, 0, path};
     char line[QUOB_OBJ_LINE_BUFFER];
     int32_t groups = 0;
     while (quobObjNextLine(&lines, line))
@@ -187,9 +189,9 @@ MeshList* quobLoadOBJ(const char* path)
     load.path = path;
     int32_t size;
     char* data = (char*)quobLoadFileSized(path, &size);
-    int32_t groups = countGroups(data, size);
+    int32_t groups = countGroups(path, data, size);
     load.list = newMeshList(groups > 0 ? groups : 1);
-    load.lines = ObjLines{data, size, 0, 0, 0, path};
+    load.lines = ObjLines{data, size, 0, 0, path};
     load.baseV = load.baseVT = load.baseVN = 1;
     load.blockIndex = 0;
     load.blockLine = 1;

@@ -14,7 +14,7 @@ int quobObjNextLine(ObjLines* lines, char* line)
     const char* end = (const char*)memchr(start, '\n', (size_t)left);
     int32_t length = end ? (int32_t)(end - start) : left;
     lines->lineNumber++;
-    if (length > QUOB_OBJ_LINE_MAX && !lines->quiet)
+    if (length > QUOB_OBJ_LINE_MAX)
         quobFatalf("OBJ line too long! %s line %d has more than %d characters", lines->path, lines->lineNumber,
                    (int)QUOB_OBJ_LINE_MAX);
     if (!end)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "author/author.h"
 #include "demo/demo.h"
 #include "glcaps/caps.h"
 #include "platform/sys.h"
@@ -50,11 +51,14 @@ void quobStartup()
     quobInit();
     quobLoadShow();
     quobMusicStart();
+    quobAuthorStart();
 }
 
 void quobFrame()
 {
+    quobAuthorFrameStart();
     demoFrame();
+    quobAuthorFrameEnd();
     glFinish();
     quobAudioUpdate();
     quobSwapBuffers();
@@ -66,9 +70,8 @@ void quobExit()
     quobShutdown();
 }
 
-int quobMain()
+void quobMainLoop()
 {
-    quobStartup();
     while (quobQuitCount == 0) {
         MSG msg;
         if (quobPeekMessage(&msg)) {
@@ -77,10 +80,17 @@ int quobMain()
             quobTranslateMessage(&msg);
             quobDispatchMessage(&msg);
             quobTransportKeys();
+            quobAuthorKeys();
         } else {
             quobFrame();
         }
     }
+}
+
+int quobMain()
+{
+    quobStartup();
+    quobMainLoop();
     quobExit();
     return 0;
 }

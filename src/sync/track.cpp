@@ -1,9 +1,10 @@
 #include "sync/track.h"
 
-#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+
+#include "support/check.h"
 
 // Keys are searched by the whole row only; the interpolation between the key
 // found and the next one uses the fractional row, so a curve moves smoothly
@@ -77,7 +78,7 @@ int sync_key_index(const SyncTrack* t, int row)
     int hi = t->keyCount;
     while (lo < hi) {
         int mi = (lo + hi) / 2;
-        assert(mi != hi);
+        QUOB_ASSERT(mi != hi);
         if (t->keyList[mi].row < row)
             lo = mi + 1;
         else if (t->keyList[mi].row > row)

@@ -6,33 +6,33 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "track_text.h"
+#include "sync/text.h"
 
-static void checkRoundTrip(const std::vector<TextTrack>& tracks)
+static void checkRoundTrip(const std::vector<SyncTextTrack>& tracks)
 {
-    std::vector<TextTrack> again;
+    std::vector<SyncTextTrack> again;
     std::string error;
-    FUZZ_CHECK(trackTextParse(trackTextFormat(tracks), "printed", &again, &error));
+    FUZZ_CHECK(sync_parse_text(sync_format_text(tracks), "printed", &again, &error));
     FUZZ_CHECK(again.size() == tracks.size());
     for (size_t i = 0; i < tracks.size(); i++) {
         FUZZ_CHECK(again[i].name == tracks[i].name);
-        FUZZ_CHECK(trackFileBytes(again[i]) == trackFileBytes(tracks[i]));
-        TextTrack read;
-        FUZZ_CHECK(trackFileRead(trackFileBytes(tracks[i]), &read, &error));
-        FUZZ_CHECK(trackFileBytes(read) == trackFileBytes(tracks[i]));
+        FUZZ_CHECK(sync_track_bytes(again[i]) == sync_track_bytes(tracks[i]));
+        SyncTextTrack read;
+        FUZZ_CHECK(sync_parse_track_bytes(sync_track_bytes(tracks[i]), &read, &error));
+        FUZZ_CHECK(sync_track_bytes(read) == sync_track_bytes(tracks[i]));
     }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text((const char*)data, size);
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    if (trackTextParse(text, "fuzz.txt", &tracks, &error))
+    if (sync_parse_text(text, "fuzz.txt", &tracks, &error))
         checkRoundTrip(tracks);
     else
         FUZZ_CHECK(error.rfind("fuzz.txt:", 0) == 0);
-    TextTrack fromBytes;
-    trackFileRead(text, &fromBytes, &error);
+    SyncTextTrack fromBytes;
+    sync_parse_track_bytes(text, &fromBytes, &error);
     return 0;
 }

@@ -58,10 +58,13 @@ static int quobVideoUp()
 }
 
 // Without any display SDL falls back on its offscreen driver, whose only mode
-// is 0x0: that is no display either, unless someone asked for it.
+// is 0x0: that is no display either, unless someone asked for it (or for a
+// virtual display).
 const char* quobVideoProblem()
 {
     static char problem[128];
+    if (virtualWidth > 0)
+        return nullptr;
     if (!quobVideoUp())
         return SDL_GetError();
     const char* driver = SDL_GetCurrentVideoDriver();

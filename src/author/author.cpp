@@ -49,11 +49,6 @@ void quobAuthorReadSwitch()
     quobAuthorUseFolder(!*folder ? "data" : error ? folder : absolute.string().c_str());
 }
 
-int quobAuthorEnabled()
-{
-    return quobAuthor.enabled;
-}
-
 void quobAuthorStart()
 {
     if (!quobAuthor.enabled || quobAuthor.started)
@@ -161,9 +156,4 @@ void quobAuthorKeys()
 void quobAuthorShowReadout(int show)
 {
     quobAuthor.readout = show;
-}
-
-int quobAuthorReadoutShown()
-{
-    return quobAuthor.readout;
 }

@@ -107,14 +107,14 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
     free(coords);
 
     quobPushFBO(dst);
-    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 0.0f);
+    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 4.0f);
     quobPopFBO();
     std::vector<float> out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
     std::vector<float> in = glTexels(src->colorTex, GL_RGBA, 16 * 4);
-    EXPECT_EQ(out, in) << "no force and no pull: every point stays, its random number too";
+    EXPECT_EQ(out, in) << "a step of length 0: every point stays, its random number too";
 
     quobPushFBO(dst);
-    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 4.0f);
+    demoDeformPass(src, field, 1.0f, 1.0f, 0.0f, 50.0f);
     quobPopFBO();
     out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
     for (int i = 1; i < 16; i++) {

@@ -3,6 +3,8 @@
 //
 //     quob-tracks compile TEXT-FILE PREFIX   writes PREFIX_<name>.track per track
 //     quob-tracks dump PREFIX                prints every PREFIX_*.track as text
+//     quob-tracks expand CUE-FILE TEXT-FILE  writes the track text with its cues
+//                                            expanded into plain keys
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,13 +12,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "cues.h"
 #include "track_text.h"
 
 namespace fs = std::filesystem;
 
 static int usage()
 {
-    fprintf(stderr, "usage: quob-tracks compile TEXT-FILE PREFIX\n       quob-tracks dump PREFIX\n");
+    fprintf(stderr, "usage: quob-tracks compile TEXT-FILE PREFIX\n       quob-tracks dump PREFIX\n"
+                    "       quob-tracks expand CUE-FILE TEXT-FILE\n");
     return 2;
 }
 
@@ -29,14 +33,20 @@ static bool readWhole(const std::string& path, std::string* bytes)
     return (bool)in;
 }
 
+static bool readText(const std::string& path, std::string* text)
+{
+    if (readWhole(path, text))
+        return true;
+    fprintf(stderr, "quob-tracks: cannot read %s\n", path.c_str());
+    return false;
+}
+
 static int compile(const std::string& textPath, const std::string& prefix)
 {
     std::string text, error;
     std::vector<TextTrack> tracks;
-    if (!readWhole(textPath, &text)) {
-        fprintf(stderr, "quob-tracks: cannot read %s\n", textPath.c_str());
+    if (!readText(textPath, &text))
         return 1;
-    }
     if (!trackTextParse(text, &tracks, &error)) {
         fprintf(stderr, "%s:%s\n", textPath.c_str(), error.c_str());
         return 1;
@@ -80,11 +90,34 @@ static int dump(const std::string& prefix)
     return 0;
 }
 
+static int expand(const std::string& cuePath, const std::string& textPath)
+{
+    std::string text, error;
+    std::vector<TextTrack> tracks;
+    if (!readText(cuePath, &text))
+        return 1;
+    if (!trackCuesExpand(text, &tracks, &error)) {
+        fprintf(stderr, "%s:%s\n", cuePath.c_str(), error.c_str());
+        return 1;
+    }
+    std::ofstream out(textPath, std::ios::binary);
+    out << "# Made by quob-tracks expand from " << fs::path(cuePath).filename().string()
+        << ": every cue written out as keys. Edit that file, not this one.\n\n"
+        << trackTextFormat(tracks);
+    if (!out) {
+        fprintf(stderr, "quob-tracks: cannot write %s\n", textPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "compile")
         return compile(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "dump")
         return dump(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "expand")
+        return expand(argv[2], argv[3]);
     return usage();
 }

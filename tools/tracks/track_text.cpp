@@ -21,8 +21,7 @@ static int interpolationFromName(const std::string& name)
     return -1;
 }
 
-// "P:R" (pattern and row within it) or a plain row.
-static bool parseRow(const std::string& word, int* row)
+bool trackTextRow(const std::string& word, int* row)
 {
     char* end = nullptr;
     long first = strtol(word.c_str(), &end, 10);
@@ -47,7 +46,7 @@ static bool parseKey(std::istringstream& words, const std::string& rowWord, Trac
     char* end = nullptr;
     key->value = strtof(valueWord.c_str(), &end);
     key->interpolation = typeWord.empty() ? SYNC_HOLD : interpolationFromName(typeWord);
-    if (!parseRow(rowWord, &key->row))
+    if (!trackTextRow(rowWord, &key->row))
         *why = "bad row \"" + rowWord + "\"";
     else if (valueWord.empty() || *end)
         *why = "bad value \"" + valueWord + "\"";
@@ -94,6 +93,18 @@ bool trackTextParse(const std::string& text, std::vector<TextTrack>* tracks, std
     return true;
 }
 
+// The shortest decimal that reads back as the same float: 0.7, not 0.699999988.
+static std::string shortestFloat(float value)
+{
+    char text[32];
+    for (int digits = 6; digits <= 9; digits++) {
+        snprintf(text, sizeof text, "%.*g", digits, value);
+        if (strtof(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
 std::string trackTextFormat(const std::vector<TextTrack>& tracks)
 {
     std::string out;
@@ -103,10 +114,11 @@ std::string trackTextFormat(const std::vector<TextTrack>& tracks)
         for (const TrackKey& k : t.keys) {
             int pattern = k.row >= 0 ? k.row / 64 : 0;
             if (k.row >= 0)
-                snprintf(line, sizeof line, "    %d:%02d\t%.9g\t%s\n", pattern, k.row - pattern * 64, k.value,
-                         interpolationNames[k.interpolation & 3]);
+                snprintf(line, sizeof line, "    %d:%02d\t%s\t%s\n", pattern, k.row - pattern * 64,
+                         shortestFloat(k.value).c_str(), interpolationNames[k.interpolation & 3]);
             else
-                snprintf(line, sizeof line, "    %d\t%.9g\t%s\n", k.row, k.value, interpolationNames[k.interpolation & 3]);
+                snprintf(line, sizeof line, "    %d\t%s\t%s\n", k.row, shortestFloat(k.value).c_str(),
+                         interpolationNames[k.interpolation & 3]);
             out += line;
         }
         out += "\n";

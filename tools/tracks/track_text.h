@@ -20,6 +20,8 @@ struct TextTrack {
     std::vector<TrackKey> keys;
 };
 
+// A row written "P:R" (pattern and row within it) or as a plain row.
+bool trackTextRow(const std::string& word, int* row);
 // Parses the text; on an error returns false with "LINE: what is wrong" in error.
 bool trackTextParse(const std::string& text, std::vector<TextTrack>* tracks, std::string* error);
 std::string trackTextFormat(const std::vector<TextTrack>& tracks);

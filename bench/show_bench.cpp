@@ -1,6 +1,7 @@
 // Show figures, headless on this machine's OpenGL: start-up by step (without
 // the two-second pause), milliseconds per frame of each scene, and a bare draw
-// of the million cloud points through vertex texture fetch for comparison.
+// of the million cloud points through vertex texture fetch for comparison, and
+// the cloud scene's occlusion blur beside its one-texel floor.
 //
 //     show_bench [WIDTHxHEIGHT] [FRAMES]     (defaults 1280x720 and 8)
 #include <algorithm>
@@ -9,7 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "demo/cloud_scene.h"
 #include "demo/demo.h"
+#include "demo/passes.h"
+#include "demo/targets.h"
 #include "demo/resources.h"
 #include "glcaps/glprocs.h"
 #include "platform/sys.h"
@@ -108,6 +112,32 @@ static double barePointsMs(int frames)
     return times[times.size() / 2];
 }
 
+// Median milliseconds of the cloud scene's occlusion blur (two depth-blur
+// passes over a radius of width / 80 texels), and of the same two passes over
+// one texel, the floor that every full-screen pass pays.
+static double depthBlurMs(int frames, bool oneTexel)
+{
+    std::vector<double> times;
+    for (int i = 0; i < frames + 1; i++) {
+        Clock::time_point t = Clock::now();
+        if (oneTexel) {
+            quobPushFBO(occlusionTargetA);
+            demoDepthBlurPass(cloudTarget->colorTex2, 1.0f / cloudTarget->width, 0, 0, 64.0f);
+            quobPopFBO();
+            quobPushFBO(occlusionTargetB);
+            demoDepthBlurPass(occlusionTargetA->colorTex, 0, 1.0f / occlusionTargetA->width, 0, 64.0f);
+            quobPopFBO();
+        } else {
+            demoBlurCloudDepth();
+        }
+        glFinish();
+        if (i > 0)
+            times.push_back(msSince(t));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 int main(int argc, char** argv)
 {
     int width = 1280, height = 720;
@@ -127,5 +157,8 @@ int main(int argc, char** argv)
     for (int scene = 0; scene < 4; scene++)
         printf("  scene %-10s %8.1f ms\n", names[scene], sceneMs(scene, frames, 700.0));
     printf("  bare 1,048,576 points %8.1f ms (vertex texture fetch, no shading)\n", barePointsMs(frames));
+    double blur = depthBlurMs(frames, false), floor = depthBlurMs(frames, true);
+    printf("  occlusion blur         %8.1f ms (radius %d), floor %.1f ms (one texel), ratio %.1f\n", blur,
+           width / 80, floor, blur / floor);
     return 0;
 }

@@ -1,7 +1,9 @@
 #version 120
-// A depth-aware blur of the cloud's distance buffer along one direction:
-// neighbours farther than threshold from the centre's distance, and empty
-// texels (0), do not count, so edges stay where they are.
+// A depth-aware blur of the cloud's distance buffer along one direction, over
+// every texel from -radius to +radius: neighbours farther than threshold from
+// the centre's distance, and empty texels (0), do not count, so edges stay
+// where they are. The loop runs to the radius itself, so any radius is whole
+// and symmetric.
 uniform sampler2D t_color;
 uniform vec2 direction;
 uniform int radius;
@@ -14,10 +16,8 @@ void main()
     float reach = 1.0 / (float(radius) + 1.0);
     float sum = 0.0;
     float weight = 0.0;
-    for (int n = 0; n <= 64; n++) {
-        if (n > 2 * radius)
-            break;
-        float i = float(n - radius);
+    for (int n = -radius; n <= radius; n++) {
+        float i = float(n);
         float d = texture2D(t_color, uv + direction * i).r;
         float x = i * reach;
         float w = (1.0 - x * x) * (1.0 - x * x);  // a bell that reaches 0 past the radius

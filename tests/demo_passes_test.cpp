@@ -1,36 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "demo/passes.h"
 #include "demo/resources.h"
 #include "demo/shaders.h"
+#include "demo_fixture.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "platform/window.h"
 #include "render/flags.h"
 #include "render/state.h"
 #include "report_capture.h"
-
-// The show's programs from the build's data/, and a grain texture of our own.
-static void loadShowShaders()
-{
-    glTestContext();
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(QUOB_BUILD_DIR);
-    demoLoadShaders();
-    std::filesystem::current_path(previous);
-    static Texture grain;
-    std::vector<unsigned char> texels(256 * 256 * 4);
-    for (size_t i = 0; i < texels.size(); i++)
-        texels[i] = (unsigned char)((i * 2654435761u) >> 24);
-    glGenTextures(1, &grain.name);
-    glBindTexture(GL_TEXTURE_2D, grain.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    grain.width = grain.height = 256;
-    grainTexture = &grain;
-}
 
 static RenderTarget* filledTarget(int width, int height, float grey)
 {
@@ -52,7 +33,7 @@ static float uniform1f(ShaderProgram program, const char* name)
 
 TEST(DemoPasses, BlurStepsBySourceTexelsAndCoversASmallerTarget)
 {
-    loadShowShaders();
+    demoTestShaders();
     RenderTarget* src = filledTarget(1280, 720, 0.5f);
     RenderTarget* dst = filledTarget(512, 480, 0.0f);
     quobPushFBO(dst);
@@ -75,7 +56,7 @@ TEST(DemoPasses, BlurStepsBySourceTexelsAndCoversASmallerTarget)
 
 TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
 {
-    loadShowShaders();
+    demoTestShaders();
     RenderTarget* src = filledTarget(64, 64, 0.5f);
     RenderTarget* dst = filledTarget(64, 64, 0.0f);
     quobPushFBO(dst);
@@ -92,7 +73,7 @@ TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
 
 TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
 {
-    loadShowShaders();
+    demoTestShaders();
     std::vector<float> points, home;
     for (int i = 0; i < 16; i++) {
         points.insert(points.end(), {(float)i, 1.0f, -2.0f});
@@ -123,9 +104,48 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
     }
 }
 
+// A one-texel spike in an empty distance buffer spreads over exactly the radius
+// to each side, across and down, for radii below and above 32 up to 102, the
+// radius of the widest picture the renderer makes (8192 / 80).
+TEST(DemoPasses, DepthBlurSpreadsASpikeOverTheWholeRadiusBothWays)
+{
+    demoTestShaders();
+    const int size = 256, spike = 128;
+    RenderTarget* src = quobCreateRenderTargetFmt(size, size, GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT);
+    RenderTarget* dst = quobCreateRenderTargetFmt(size, size, GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT);
+    std::vector<float> texels(size * size, 0.0f);
+    texels[spike * size + spike] = 10.0f;
+    glBindTexture(GL_TEXTURE_2D, src->colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE32F_ARB, size, size, 0, GL_LUMINANCE, GL_FLOAT, texels.data());
+    for (int radius : {16, 32, 33, 48, 102}) {
+        for (bool down : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << (down ? " down" : " across"));
+            quobPushFBO(dst);
+            demoDepthBlurPass(src->colorTex, down ? 0 : 1.0f / size, down ? 1.0f / size : 0, radius, 64.0f);
+            quobPopFBO();
+            std::vector<float> out = glTexels(dst->colorTex, GL_LUMINANCE, size * size);
+            int first = size, last = -1, elsewhere = 0;
+            for (int y = 0; y < size; y++)
+                for (int x = 0; x < size; x++) {
+                    if (out[y * size + x] < 5.0f)
+                        continue;
+                    bool onLine = down ? x == spike : y == spike;
+                    elsewhere += !onLine;
+                    first = std::min(first, down ? y : x);
+                    last = std::max(last, down ? y : x);
+                }
+            EXPECT_EQ(first, spike - radius);
+            EXPECT_EQ(last, spike + radius);
+            EXPECT_EQ(elsewhere, 0);
+            EXPECT_NEAR(out[(down ? (spike + radius) * size + spike : spike * size + spike + radius)], 10.0f, 1e-4)
+                << "an empty texel takes the spike's own distance";
+        }
+    }
+}
+
 TEST(DemoPasses, ThresholdOnlyAddsAndOcclusionScalesByTheColourTarget)
 {
-    loadShowShaders();
+    demoTestShaders();
     RenderTarget* dst = filledTarget(32, 32, 0.25f);
     Texture transparent = {};
     std::vector<unsigned char> texels(4 * 4 * 4, 0);

@@ -50,6 +50,16 @@ TEST(CloudClock, FiltersTheFrameTime)
         EXPECT_NEAR(k.frameFactor, c.settles, 1e-3) << c.frameMs << " ms frames";
     }
 
+    // The filter in double precision, rounded to float once a frame.
+    DemoCloudClock exact = {};
+    uint32_t now = 1000;
+    float factor = 0;
+    for (int i = 0; i < 100; i++, now += 7 + (i * 13) % 40) {
+        demoCloudTick(&exact, now);
+        factor = i == 0 ? 0.666f : (float)(0.9 * factor + 0.1 * exact.frameStep);
+        ASSERT_EQ(exact.frameFactor, factor) << "frame " << i;
+    }
+
     DemoCloudClock gap = {};
     demoCloudTick(&gap, 1000);
     demoCloudTick(&gap, 1025);
@@ -117,7 +127,7 @@ TEST(SurfaceSampler, CountsPlacesAndLimits)
     free(n);
 }
 
-TEST(DustShell, StaysWithinItsShell)
+TEST(DustShell, DirectionsDistancesSizesAndColoursFromTheTable)
 {
     float random[DEMO_DUST_RANDOM];
     quobRandState = 1;
@@ -127,13 +137,19 @@ TEST(DustShell, StaysWithinItsShell)
     static float sizes[DEMO_DUST_COUNT];
     static Color4 colours[DEMO_DUST_COUNT];
     demoDustShell(random, positions, sizes, colours);
+    auto d = [&](int k) { return (double)random[k % DEMO_DUST_RANDOM]; };
     for (int i = 0; i < DEMO_DUST_COUNT; i++) {
-        float r = random[i];
-        float len = sqrtf(positions[i].x * positions[i].x + positions[i].y * positions[i].y +
-                          positions[i].z * positions[i].z);
-        EXPECT_NEAR(len, r * 4000, 0.05f + r * 0.01f);
-        EXPECT_FLOAT_EQ(sizes[i], r * r * 400 + 2);
-        EXPECT_FLOAT_EQ(colours[i].g, (1 - r) * 0.5f);
-        EXPECT_EQ(colours[i].a, 0.0f);
+        SCOPED_TRACE(i);
+        double r = d(i);
+        double dir[3] = {d(i + 274) - d(i + 726), d(i + 826) - d(i + 555), d(i + 421) - d(i + 777)};
+        double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+        const float* p = &positions[i].x;
+        for (int k = 0; k < 3; k++)
+            ASSERT_NEAR(p[k], dir[k] / len * r * 4000, 0.01 + r * 0.002) << "axis " << k;
+        ASSERT_FLOAT_EQ(sizes[i], (float)(r * r * 400 + 2));
+        ASSERT_FLOAT_EQ(colours[i].r, (float)((1 - r) * 0.3));
+        ASSERT_FLOAT_EQ(colours[i].g, (float)((1 - r) * 0.5));
+        ASSERT_FLOAT_EQ(colours[i].b, (float)((1 - r) * 0.45));
+        ASSERT_EQ(colours[i].a, 0.0f);
     }
 }

@@ -72,11 +72,10 @@ TEST(Jpeg, UndecodableFileIsFatalWithTheDecodersMessageAndPath)
     std::string valid = jpegFile(dir, "valid.jpg", 4, 2, 3, colours);
     std::ifstream in(valid, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    // The same picture claiming 60000 x 60000 pixels in its frame header.
-    std::string huge = bytes;
-    size_t sof = huge.find("\xff\xc0");
+    // The same picture claiming other sizes in its frame header (height, width).
+    size_t sof = bytes.find("\xff\xc0");
     ASSERT_NE(sof, std::string::npos);
-    huge.replace(sof + 5, 4, "\xea\x60\xea\x60");
+    auto claiming = [&](const char* size) { return std::string(bytes).replace(sof + 5, 4, size, 4); };
     struct Case {
         const char* name;
         std::string content;
@@ -85,7 +84,9 @@ TEST(Jpeg, UndecodableFileIsFatalWithTheDecodersMessageAndPath)
         {"text.jpg", "this is not a picture", "Not a JPEG file"},
         {"header.jpg", bytes.substr(0, 30), ""},
         {"empty.jpg", "", ""},
-        {"huge.jpg", huge, "picture too large"},
+        {"huge.jpg", claiming("\xea\x60\xea\x60"), "60000x60000 pixels, larger than the largest texture (16384x"},
+        {"23000.jpg", claiming("\x59\xd8\x59\xd8"), "23000x23000 pixels, larger than the largest texture"},
+        {"many.jpg", claiming("\x27\x10\x27\x10"), "10000x10000 pixels, more than the 67108864 allowed"},
         {"missing.jpg", "", "error opening file"},
     };
     for (const Case& c : cases) {

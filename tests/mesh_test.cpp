@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "render/target.h"
 #include "render/texture.h"
 #include "support/memory.h"
+#include "support/random.h"
 
 // A quobMalloc copy: the mesh takes ownership of what it is given.
 template <typename T> static T* owned(std::vector<T> values)
@@ -71,6 +73,38 @@ TEST(Mesh, GivenNormalsAreKeptAsTheyAre)
     for (int i = 0; i < 3; i++)
         expectVec(mesh->normals[i], normals[i], "given normal");
     expectVec(mesh->faces[0].faceNormal, {0, 0, 0}, "face normals come only with generated normals");
+}
+
+// Vertex normals are sums of face normals scaled by 1 / L with L the double
+// square root, the factor rounded to float once.
+TEST(Mesh, GeneratedNormalsScaleByTheReciprocalOfTheDoubleLength)
+{
+    glTestContext();
+    const int vertices = 64, triangles = 200;
+    std::vector<Vec3> positions;
+    std::vector<int32_t> indices;
+    quobRandState = 11;
+    for (int i = 0; i < vertices; i++)
+        positions.push_back(Vec3{quobRandf() * 4 - 2, quobRandf() * 4 - 2, quobRandf() * 4 - 2});
+    for (int i = 0; i < triangles * 3; i++)
+        indices.push_back(i < vertices ? i : quobRand() % vertices);
+    Mesh* mesh = quobBuildLoadedMesh(owned(indices), owned(positions), nullptr, nullptr, nullptr, nullptr, vertices,
+                                     triangles, 0);
+    std::vector<Vec3> sums(vertices, Vec3{0, 0, 0});
+    for (int i = 0; i < triangles; i++) {
+        const int32_t* t = &indices[i * 3];
+        Vec3 n;
+        quobTriNormal(&positions[t[0]], &positions[t[1]], &positions[t[2]], &n);
+        for (int k = 0; k < 3; k++)
+            sums[t[k]] = Vec3{sums[t[k]].x + n.x, sums[t[k]].y + n.y, sums[t[k]].z + n.z};
+    }
+    for (int v = 0; v < vertices; v++) {
+        const Vec3& s = sums[v];
+        float f = (float)(1.0 / std::sqrt((double)(s.x * s.x + s.y * s.y + s.z * s.z)));
+        ASSERT_EQ(mesh->normals[v].x, s.x * f) << "vertex " << v;
+        ASSERT_EQ(mesh->normals[v].y, s.y * f) << "vertex " << v;
+        ASSERT_EQ(mesh->normals[v].z, s.z * f) << "vertex " << v;
+    }
 }
 
 // A triangle over the middle of the viewport, with or without texture

@@ -157,23 +157,31 @@ static Bytes referenceLevel(const Bytes& src, int w, int h)
     return out;
 }
 
+// An odd small picture for the borders, and random pictures large enough that
+// a sum adding its taps in another order rounds to another byte somewhere.
 TEST(FilteredMipmaps, MatchTheScatteredConvolutionByteForByte)
 {
     glTestContext();
-    const int width = 37, height = 22;
-    Bytes pixels((size_t)width * height * 4);
-    quobRandState = 12345;
-    for (unsigned char& b : pixels)
-        b = (unsigned char)(quobRand() & 255);
-    Bytes want = pixels;
-    newBoundTexture();
-    quobUploadFilteredMipmaps(width, height, pixels.data());
-    int w = width, h = height;
-    for (int level = 1; w > 1 || h > 1; level++) {
-        want = referenceLevel(want, w, h);
-        w = w > 1 ? w / 2 : 1;
-        h = h > 1 ? h / 2 : 1;
-        ASSERT_EQ(readLevel(level), want) << "level " << level;
+    struct Case {
+        int width, height;
+        unsigned seed;
+    } cases[] = {{37, 22, 12345}, {256, 256, 1}, {256, 256, 2}, {256, 256, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " seed " << c.seed);
+        Bytes pixels((size_t)c.width * c.height * 4);
+        quobRandState = c.seed;
+        for (unsigned char& b : pixels)
+            b = (unsigned char)(quobRand() & 255);
+        Bytes want = pixels;
+        newBoundTexture();
+        quobUploadFilteredMipmaps(c.width, c.height, pixels.data());
+        int w = c.width, h = c.height;
+        for (int level = 1; w > 1 || h > 1; level++) {
+            want = referenceLevel(want, w, h);
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+            ASSERT_EQ(readLevel(level), want) << "level " << level;
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bad_files.h"
 #include "instruments.h"
 #include "sequence.h"
 #include "structure.h"
+#include "temp_dir.h"
 #include "timing.h"
 
 TEST(MusicStructure, RejectsMalformedFiles)
@@ -14,7 +16,7 @@ TEST(MusicStructure, RejectsMalformedFiles)
     const std::string ok = "section a 0 3\nsection b 4 7\nend 500\n";
     SongStructure song;
     std::string error;
-    ASSERT_TRUE(musicParseStructure(ok, &song, &error)) << error;
+    ASSERT_TRUE(musicParseStructure(ok, "song.txt", &song, &error)) << error;
     EXPECT_EQ(song.sections.size(), 2u);
     EXPECT_EQ(song.endRow, 500);
 
@@ -23,28 +25,49 @@ TEST(MusicStructure, RejectsMalformedFiles)
         const char* message;
     };
     const Case cases[] = {
-        {"section a 1 3\nend 200\n", "structure line 1: section a must start at pattern 0"},
-        {"section a 0 3\nsection b 5 7\nend 500\n", "structure line 2: section b must start at pattern 4"},
-        {"section a 0 3\nsection b 4 2\nend 200\n", "structure line 2: section b ends before it starts"},
-        {"section a 0 3\nhit boom 2\nend 200\n", "structure line 2: unknown hit kind boom"},
-        {"section a 0 3\nhit drop 4\nend 200\n", "structure line 3: hit drop at pattern 4 is outside the song"},
-        {"section a 0 3\nend 100\n", "structure line 2: the end row must fall in the last pattern, 3"},
-        {"section a 0 3 # fine\nend 200 201\n", "structure line 2: unexpected 201"},
-        {"section a zero 3\n", "structure line 1: expected: section <name> <first pattern> <last pattern>"},
-        {"tempo 120\n", "structure line 1: unknown keyword tempo"},
-        {"# nothing\n", "structure line 1: no sections"},
+        {"section a 1 3\nend 200\n", "song.txt:1: section a must start at pattern 0"},
+        {"section a 0 3\nsection b 5 7\nend 500\n", "song.txt:2: section b must start at pattern 4"},
+        {"section a 0 3\nsection b 4 2\nend 200\n", "song.txt:2: section b ends before it starts"},
+        {"section a 0 3\nhit boom 2\nend 200\n", "song.txt:2: unknown hit kind boom"},
+        {"section a 0 3\nhit drop 4\nend 200\n", "song.txt:3: hit drop at pattern 4 is outside the song"},
+        {"section a 0 3\nend 100\n", "song.txt:2: the end row must fall in the last pattern, 3"},
+        {"section a 0 3 # fine\nend 200 201\n", "song.txt:2: unexpected 201"},
+        {"section a zero 3\n", "song.txt:1: expected: section <name> <first pattern> <last pattern>"},
+        {"tempo 120\n", "song.txt:1: unknown keyword tempo"},
+        {"# nothing\n", "song.txt:1: no sections"},
+        {"section x 0 2147483647\nend 100\n", "song.txt:1: section x ends past the file's last pattern, 119"},
+        {"section a 0 3\nend 0\n", "song.txt:2: the end row must be given, and above 0"},
+        {"section a 0 3\nend -2147483648\n", "song.txt:2: the end row must be given, and above 0"},
+        {"section a 0 3\n", "song.txt:1: the end row must be given, and above 0"},
+        {"", "song.txt:1: no sections"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(musicParseStructure(c.text, &song, &error)) << c.text;
+        EXPECT_FALSE(musicParseStructure(c.text, "song.txt", &song, &error)) << c.text;
         EXPECT_EQ(error, c.message) << c.text;
     }
+}
+
+TEST(MusicStructure, BadStructureFilesEndTheGeneratorByName)
+{
+    std::filesystem::path dir = testTempDir();
+    const char* expected[BAD_FAULTS] = {
+        "quob_music: error opening file: <path>\n",
+        "quob_music: <path>:1: no sections\n",
+        "quob_music: <path>:1: expected: section <name> <first pattern> <last pattern>\n",
+        "quob_music: <path>:1: ",
+        "quob_music: error opening file: <path> (is a directory)\n",
+    };
+    expectToolRefusesBadFiles(std::string(QUOB_MUSIC_TOOL) + " <path> " + (dir / "song.mp3").string(),
+                              dir / "structure.txt", "section intro 0 119\nend 7648\n", expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / "song.mp3"));
 }
 
 TEST(MusicStructure, UnknownSectionNameIsAnError)
 {
     SongStructure song;
     std::string error;
-    ASSERT_TRUE(musicParseStructure("section intro 0 1\nsection polka 2 3\nend 250\n", &song, &error)) << error;
+    ASSERT_TRUE(musicParseStructure("section intro 0 1\nsection polka 2 3\nend 250\n", "song.txt", &song, &error))
+        << error;
     std::vector<NoteEvent> events;
     EXPECT_FALSE(musicSequence(song, &events, &error));
     EXPECT_EQ(error, "no arrangement for a section named polka");

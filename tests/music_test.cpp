@@ -4,9 +4,11 @@
 #include <cmath>
 #include <thread>
 
+#include "bad_files.h"
 #include "report_capture.h"
 #include "shell/winproc.h"
 #include "sync/music.h"
+#include "temp_dir.h"
 
 // The 10-second test tone, opened on the audio device of this run.
 static HSTREAM openTone()
@@ -124,24 +126,65 @@ TEST(Music, SeeksOutsideTheStreamAreClamped)
     EXPECT_GT(quobMusicRow(s), 25.5);
 }
 
-TEST(Music, UnreadableFilesOpenNoStream)
+// Every way the soundtrack can be unreadable opens no stream and says why; a
+// file cut short opens as the shorter stream it is (the music clock refuses it).
+TEST(Music, BadSoundtrackFilesOpenNoStreamAndSayWhy)
 {
     openTone();
     quobAudioStreamFree(quobMusic);
     quobMusic = 0;
-    EXPECT_EQ(quobAudioStreamCreateFile("no/such.mp3"), 0u);
-    std::string text = testing::TempDir() + "quob_not.mp3";
-    FILE* f = fopen(text.c_str(), "wb");
-    fputs("this is not an mp3 file at all\n", f);
-    fclose(f);
-    EXPECT_EQ(quobAudioStreamCreateFile(text.c_str()), 0u);
+    const std::string good = readBytes(QUOB_TEST_TONE);
+    const std::filesystem::path path = testTempDir() / "tune.mp3";
+    struct Case {
+        BadFault fault;
+        const char* why;
+    } cases[] = {
+        {BAD_MISSING, "No such file or directory"},
+        {BAD_EMPTY, "the file is empty"},
+        {BAD_RANDOM, "Failed to find valid MPEG data within limit on resync. (code 28)"},
+        {BAD_DIRECTORY, "is a directory"},
+    };
+    for (const Case& c : cases) {
+        makeBadFile(path, good, c.fault);
+        EXPECT_EQ(quobAudioStreamCreateFile(path.c_str()), 0u) << badFaultName(c.fault);
+        EXPECT_STREQ(quobAudioError(), c.why) << badFaultName(c.fault);
+    }
+    makeBadFile(path, good, BAD_TRUNCATED);
+    HSTREAM half = quobAudioStreamCreateFile(path.c_str());
+    ASSERT_NE(half, 0u);
+    EXPECT_NEAR(quobAudioBytes2Seconds(half, quobAudioGetLength(half)), 5.0, 0.1);
+    EXPECT_STREQ(quobAudioError(), "");
+    quobAudioStreamFree(half);
+}
+
+// A soundtrack shorter than the show is refused by name; when the report
+// returns, the clock runs on in silence past the end row, so the show ends.
+TEST(Music, ShortSoundtrackIsRefusedAndRunsOnInSilence)
+{
+    const std::filesystem::path dir = testTempDir();
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::copy_file(QUOB_TEST_TONE, dir / "data" / "demobiisi_v33.mp3");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ReportCapture reports;
+    quobMusicStart();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening tune data/demobiisi_v33.mp3: it lasts 10.00 s "
+                                                       "but the show needs 305.92 s (row 7648)"});
+    EXPECT_GE(quobAudioBytes2Seconds(quobMusic, quobAudioGetLength(quobMusic)), 7648 / 25.0);
+    quobMusicSeekRow(quobMusic, 7645);
+    sleepMs(300);
+    EXPECT_GE(quobMusicRow(quobMusic), 7648.0);
+    EXPECT_TRUE(quobMusicIsPlaying(quobMusic));
+    quobMusicStop();
 }
 
 TEST(Music, StartBindsEveryTrackInOrderAndReportsAMissingTune)
 {
     ReportCapture reports;
     quobMusicStart();  // run from the test folder: there is no data/ here
-    EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening tune"});
+    EXPECT_EQ(reports.fatals,
+              std::vector<std::string>{"error opening tune data/demobiisi_v33.mp3: No such file or directory"});
     ASSERT_NE(quobSync, nullptr);
     const char* names[] = {"cam.rot", "cam.dist", "cam.xoffset", "cam.yoffset", "cam.zoffset", "cam.fov",
                            "cam.tilt", "tgt.x", "tgt.y", "tgt.z", "fxnum", "gump", "noisebr", "imagebr",

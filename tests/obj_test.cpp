@@ -5,7 +5,9 @@
 
 #include "geometry/obj.h"
 #include "gl_fixture.h"
+#include "render/loadbar.h"
 #include "report_capture.h"
+#include "shell/winproc.h"
 #include "temp_dir.h"
 
 using Ints = std::vector<int32_t>;
@@ -73,8 +75,9 @@ static const std::vector<ObjCase> objCases = {
     {"vt between blocks joins them", tri + "f 1 2 3\nvt 0 0\n" + tri + "f 4/1 5/1 6/1\n", 1,
      {{6, {0, 1, 2, 3, 4, 5}, true, false, 0, {}}}, ""},
     {"four corners give one triangle", quadCorners + "f 1 2 3 4\n", 1, {{3, {0, 1, 2}, false, false, 0, {}}}, ""},
+    {"vertices after the last face", "g a\ng b\n" + tri + "f 1 2 3\n" + tri, 2,
+     {oneTriangle, {0, {}, false, false, 0, {}}}, "OBJ block without faces: <path> line 7"},
     {"line of 998 characters", withLength(998), 1, {oneTriangle}, ""},
-    {"line of 999 characters", withLength(999), 1, {oneTriangle}, "OBJ line too long!"},
     {"last line without a line feed", tri + "f 1 2 3\nf 3 2 1", 1, {oneTriangle}, ""},
     {"missing numbers are 0", "v 4\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 1, {{3, {0, 1, 2}, false, false, 0, {4, 0, 0}}}, ""},
     {"indices read with %i", tri + lines(5, "v 0 0 0\n") + "v 0 0 9\nf 011 02 0x3\n", 1,
@@ -186,4 +189,56 @@ TEST(Obj, MissingFileIsReported)
     EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening file: no/such/mesh.obj"});
     ASSERT_EQ(list->count, 1);
     EXPECT_EQ(list->meshes[0]->triangleCount, 0);
+}
+
+// A corner writes the file's data to its vertex every time, so a vertex first
+// used before the block's "vt" or "vn" lines still ends with their values.
+TEST(Obj, VerticesTakeDataThatArrivesAfterTheirFirstFace)
+{
+    glTestContext();
+    std::string path = (testTempDir() / "late.obj").string();
+    struct Case {
+        const char* data;
+        const char* face;
+        bool normals;
+    } cases[] = {{"vt 0.25 0.75\n", "f 1/1 2/1 3/1\n", false}, {"vn 0 0 2\n", "f 1//1 2//1 3//1\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        writeFile(path, tri + "f 1 2 3\n" + c.data + c.face);
+        MeshList* list = quobLoadOBJ(path.c_str());
+        const Mesh* mesh = list->meshes[0];
+        ASSERT_EQ(mesh->vertexCount, 3);
+        ASSERT_EQ(mesh->triangleCount, 2);
+        for (int v = 0; v < 3; v++) {
+            const Vec3& got = c.normals ? mesh->normals[v] : mesh->texcoords[v];
+            Vec3 want = c.normals ? Vec3{0, 0, 2} : Vec3{0.25f, 0.75f, 0};
+            EXPECT_EQ(got.x, want.x) << "vertex " << v;
+            EXPECT_EQ(got.y, want.y) << "vertex " << v;
+            EXPECT_EQ(got.z, want.z) << "vertex " << v;
+        }
+    }
+}
+
+// A line that is too long is found by the first pass, before any mesh of the
+// file is built; the developer switch lets both passes report it.
+TEST(Obj, LongLineIsReportedBeforeAnyMeshIsBuilt)
+{
+    glTestContext();
+    std::string path = (testTempDir() / "long.obj").string();
+    writeFile(path, "g a\n" + tri + "f 1 2 3\ng b\n" + tri + std::string(999, '#') + "\nf 4 5 6\n");
+    ReportCapture reports;
+    static std::vector<int> stepsAtReport;
+    static std::string expected;
+    expected = "OBJ line too long! " + path + " line 10 has more than 998 characters";
+    stepsAtReport.clear();
+    quobReportHook = [](const char* message, int) {
+        EXPECT_EQ(message, expected);
+        stepsAtReport.push_back(quobLoadStep);
+    };
+    quobLoaded = 0;
+    int before = quobLoadStep;
+    MeshList* list = quobLoadOBJ(path.c_str());
+    EXPECT_EQ(stepsAtReport, (std::vector<int>{before, before + 1})) << "once per pass, the first before any mesh";
+    ASSERT_EQ(list->count, 2);
+    EXPECT_EQ(list->meshes[1]->triangleCount, 1) << "the long line is left out";
 }

@@ -83,8 +83,9 @@ TEST(Shader, DeveloperModeRetriesFromTheFilesUntilThePairLinks)
     ShaderProgram program = quobLoadShader("t", vsPath.c_str(), fsPath.c_str(), "");
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "error opening file: " + fsPath);
-    EXPECT_EQ(messages[1].rfind("Error compiling shader t [FS]: ", 0), 0u) << messages[1];
-    EXPECT_EQ(messages[2].rfind("Error linking shader t\n", 0), 0u) << messages[2];
+    std::string named = "t (" + vsPath + ", " + fsPath + ")";
+    EXPECT_EQ(messages[1].rfind("Error compiling shader " + named + " [FS]: ", 0), 0u) << messages[1];
+    EXPECT_EQ(messages[2].rfind("Error linking shader " + named + "\n", 0), 0u) << messages[2];
     EXPECT_EQ(linkStatus(program), 1);
 }
 

@@ -165,7 +165,7 @@ TEST(ShowChecks, NoDeadAirSectionsDifferExposureAndTheEnd)
 
 TEST(ShowChecks, EveryTrackMoves)
 {
-    SyncDevice* device = sync_device_new(QUOB_DATA_DIR "/sync");
+    SyncDevice* device = sync_device_new(QUOB_DATA "/sync");
     ASSERT_NE(device, nullptr);
     DemoTracks tracks;
     quobBindTracks(device, &tracks);

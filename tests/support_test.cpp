@@ -107,6 +107,34 @@ TEST(TriNormal, Cases)
     }
 }
 
+// The factor 1 / L is taken from the double square root and rounded to float
+// once; rounding L to float first changes the last bit of about a third of
+// the factors.
+static float unitFactor(Vec3 n)
+{
+    return (float)(1.0 / sqrt((double)(n.x * n.x + n.y * n.y + n.z * n.z)));
+}
+
+TEST(TriNormal, ScalesByTheReciprocalOfTheDoubleLength)
+{
+    quobRandState = 7;
+    auto coordinate = [] { return quobRandf() * 20.0f - 10.0f; };
+    for (int i = 0; i < 2000; i++) {
+        Vec3 p[3];
+        for (Vec3& v : p)
+            v = Vec3{coordinate(), coordinate(), coordinate()};
+        Vec3 e1 = {p[0].x - p[2].x, p[0].y - p[2].y, p[0].z - p[2].z};
+        Vec3 e2 = {p[1].x - p[2].x, p[1].y - p[2].y, p[1].z - p[2].z};
+        Vec3 cross = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        float f = unitFactor(cross);
+        Vec3 n;
+        quobTriNormal(&p[0], &p[1], &p[2], &n);
+        ASSERT_EQ(n.x, cross.x * f) << "triangle " << i;
+        ASSERT_EQ(n.y, cross.y * f) << "triangle " << i;
+        ASSERT_EQ(n.z, cross.z * f) << "triangle " << i;
+    }
+}
+
 static std::string writeTempFile(const char* name, const void* data, size_t size)
 {
     std::string path = std::string(testing::TempDir()) + name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,21 @@ TEST(SyncValue, KeyIndexAndReaders)
     EXPECT_EQ(quobTrackInt(&h, 0.0), 2147483647) << "values beyond the int range are clamped";
 }
 
+// Keys at the ends of the int range: their distance does not fit an int, and
+// rows far outside it (or NaN) must still find a key.
+TEST(SyncValue, KeysAtTheEndsOfTheIntRange)
+{
+    TrackKey keys[2] = {{INT_MIN, 0.0f, SYNC_LERP}, {INT_MAX, 1.0f, SYNC_HOLD}};
+    SyncTrack t = {(char*)"wide", keys, 2};
+    EXPECT_NEAR(sync_value(&t, 0.0), 0.5f, 1e-6f);
+    EXPECT_EQ(sync_value(&t, (double)INT_MIN), 0.0f);
+    EXPECT_EQ(sync_value(&t, (double)INT_MAX), 1.0f);
+    EXPECT_EQ(sync_value(&t, 1e300), 1.0f);
+    EXPECT_EQ(sync_value(&t, -1e300), 0.0f);
+    EXPECT_TRUE(std::isnan(sync_value(&t, NAN))) << "NaN stays NaN rather than picking a key";
+    EXPECT_EQ(quobTrackInt(&t, NAN), INT_MIN);
+}
+
 static std::string writeTrackFile(const std::string& path, const std::string& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
@@ -102,6 +119,17 @@ TEST(SyncDevice, BindingTwiceReadsTheFileOnce)
     EXPECT_EQ(quobTrackValue(missing, 100.0), 0.0f);
     EXPECT_EQ(sync_find_track(d, "word"), 1);
     EXPECT_EQ(sync_find_track(d, "Word"), -1);
+}
+
+// The check stays on in every build the project makes, NDEBUG or not.
+TEST(SyncDevice, AddingANameTwiceIsCaught)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    SyncDevice* d = sync_device_new("unused");
+    ASSERT_NE(d, nullptr);
+    sync_add_track(d, "fxnum");
+    EXPECT_DEATH(sync_add_track(d, "fxnum"), "Assertion failed: sync_find_track\\(d, name\\) < 0");
+    EXPECT_EQ(d->trackCount, 1);
 }
 
 TEST(SyncDevice, FileNames)
@@ -150,6 +178,18 @@ TEST(SyncDevice, MalformedFilesAreRefusedByName)
         }
         free(t.keyList);
     }
+}
+
+TEST(SyncDevice, MissingFilesAreNotedAndDirectoriesRefused)
+{
     SyncTrack t = {(char*)"t", nullptr, 0};
+    testing::internal::CaptureStderr();
     EXPECT_EQ(sync_load_keys(&t, "no/such.track"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "QUOB: no track file no/such.track: the track reads 0\n");
+
+    ReportCapture reports;
+    std::string dir = testing::TempDir();
+    EXPECT_EQ(sync_load_keys(&t, dir.c_str()), 1);
+    EXPECT_EQ(t.keyCount, 0);
+    EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening file: " + dir + " (is a directory)"});
 }

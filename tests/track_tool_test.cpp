@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "bad_files.h"
 #include "cues.h"
+#include "temp_dir.h"
 #include "track_text.h"
 
 TEST(TrackText, ParsesPatternRowsNamesAndComments)
@@ -16,7 +20,7 @@ TEST(TrackText, ParsesPatternRowsNamesAndComments)
         "    0  3 smooth\n";
     std::vector<TextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse(text, &tracks, &error)) << error;
+    ASSERT_TRUE(trackTextParse(text, "show.txt", &tracks, &error)) << error;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].name, "cam.rot");
     ASSERT_EQ(tracks[0].keys.size(), 4u);
@@ -36,17 +40,28 @@ TEST(TrackText, ErrorsNameTheLine)
         const char* error;
     } cases[] = {
         {"0 1 lerp\n", "1: a key before the first \"track\" line"},
+        {"# nothing\n", "1: no \"track\" line"},
         {"track a\n 5 1\n 5 2\n", "3: row 5 does not follow row 5"},
         {"track a\n 1:64 1\n", "2: bad row \"1:64\""},
+        {"track a\n -1:00 1\n", "2: bad row \"-1:00\""},
         {"track a\n 1 x\n", "2: bad value \"x\""},
+        {"track a\n 1 nan\n", "2: bad value \"nan\""},
+        {"track a\n 1 1e39\n", "2: bad value \"1e39\""},
         {"track a\n 1 1 wobble\n", "2: unknown interpolation \"wobble\""},
         {"track\n", "1: \"track\" takes one name"},
+        {"track a\n 0 1\ntrack b\n\ntrack a\n", "5: track \"a\" is already defined on line 1"},
+        {"track ../../etc/x\n", "1: bad track name \"../../etc/x\" (letters, digits, '.', '_' and '-' only)"},
+        {"track a\n 40000000:00 1\n", "2: row \"40000000:00\" is outside -2147483648 to 2147483647"},
+        {"track a\n 33554432:00 1\n", "2: row \"33554432:00\" is outside -2147483648 to 2147483647"},
+        {"track a\n 2147483648 1\n", "2: row \"2147483648\" is outside -2147483648 to 2147483647"},
+        {"track a\n -2147483649 1\n", "2: row \"-2147483649\" is outside -2147483648 to 2147483647"},
+        {"track a\n 99999999999999999999 1\n", "2: row \"99999999999999999999\" is outside -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
         std::vector<TextTrack> tracks;
         std::string error;
-        EXPECT_FALSE(trackTextParse(c.text, &tracks, &error)) << c.text;
-        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(trackTextParse(c.text, "show.txt", &tracks, &error)) << c.text;
+        EXPECT_EQ(error, std::string("show.txt:") + c.error);
     }
 }
 
@@ -54,9 +69,9 @@ TEST(TrackText, RoundTripsThroughFilesAndText)
 {
     std::vector<TextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse("track a\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n 3001 5\n"
-                               "track b.c\n",
-                               &tracks, &error));
+    ASSERT_TRUE(trackTextParse("track a\n -2147483648 3 lerp\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n"
+                               " 3001 5\n 33554431:63 -0 hold\ntrack b.c\n",
+                               "show.txt", &tracks, &error));
     std::vector<TextTrack> fromFiles;
     for (const TextTrack& t : tracks) {
         TextTrack back{t.name, {}};
@@ -65,12 +80,31 @@ TEST(TrackText, RoundTripsThroughFilesAndText)
     }
     std::string text = trackTextFormat(fromFiles);
     std::vector<TextTrack> again;
-    ASSERT_TRUE(trackTextParse(text, &again, &error)) << error;
+    ASSERT_TRUE(trackTextParse(text, "again.txt", &again, &error)) << error;
     ASSERT_EQ(again.size(), 2u);
     for (size_t i = 0; i < tracks.size(); i++)
         EXPECT_EQ(trackFileBytes(again[i]), trackFileBytes(tracks[i])) << text;
     EXPECT_EQ(trackFileBytes(tracks[1]), std::string(4, '\0'));
-    EXPECT_EQ(trackFileBytes(tracks[0]).size(), 4u + 9u * 4u);
+    EXPECT_EQ(trackFileBytes(tracks[0]).size(), 4u + 9u * 6u);
+    EXPECT_EQ(tracks[0].keys.front().row, INT_MIN);
+    EXPECT_EQ(tracks[0].keys.back().row, INT_MAX);
+}
+
+TEST(TrackTool, BadTextFilesEndTheCompileByName)
+{
+    std::filesystem::path dir = testTempDir();
+    const char* expected[BAD_FAULTS] = {
+        "quob-tracks: error opening file: <path>\n",
+        "quob-tracks: <path>:1: no \"track\" line\n",
+        "quob-tracks: <path>:2: unknown interpolation \"sq\"\n",
+        "quob-tracks: <path>:1: ",
+        "quob-tracks: error opening file: <path> (is a directory)\n",
+    };
+    // Cut in half inside "square".
+    std::string good = "track a\n 0:00 1 square\n 1:00 2 lerp\n";
+    expectToolRefusesBadFiles(std::string(QUOB_TRACKS_TOOL) + " compile <path> " + (dir / "sync").string(),
+                              dir / "show.txt", good, expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / "sync_a.track")) << "nothing is written from a refused text";
 }
 
 TEST(TrackText, WritesTheShortestValueThatReadsBack)
@@ -83,7 +117,7 @@ static std::vector<TextTrack> expandCues(const std::string& text)
 {
     std::vector<TextTrack> tracks;
     std::string error;
-    EXPECT_TRUE(trackCuesExpand(text, &tracks, &error)) << error;
+    EXPECT_TRUE(trackCuesExpand(text, "cues", &tracks, &error)) << error;
     return tracks;
 }
 
@@ -122,9 +156,9 @@ TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
     for (const Case& c : cases)
         EXPECT_NEAR(trackTextValue(w, c.row), c.value, 1e-4) << "row " << c.row;
 
-    std::vector<TextTrack> made = expandCues("words 0 1 0..20\n");
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].name, "word") << "the cue makes the track it needs";
+    std::vector<TextTrack> made = expandCues("track a\nwords 0 1 0..20\n");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
 }
 
 TEST(TrackCues, ErrorsNameTheLine)
@@ -133,18 +167,19 @@ TEST(TrackCues, ErrorsNameTheLine)
         const char* text;
         const char* error;
     } cases[] = {
-        {"track a\n 0 1\npulse a 0..64 1 4 X..\n", "3: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
-        {"pulse a 64..0 1 4 X\n", "1: bad range \"64..0\""},
-        {"pulse a 0..64 1 0 X\n", "1: bad decay \"0\""},
-        {"pulse a 0..64 one 4 X\n", "1: bad amount \"one\""},
-        {"\nwords 0 99 0..64\n", "2: too many words for the rows: 100 words in 64"},
-        {"words 5 4 0..64\n", "1: bad last word \"4\""},
-        {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "2: unknown interpolation \"wobble\""},
+        {"track a\n 0 1\npulse a 0..64 1 4 X..\n",
+         "cues:3: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
+        {"track a\npulse a 64..0 1 4 X\n", "cues:2: bad range \"64..0\""},
+        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\""},
+        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\""},
+        {"track a\n\nwords 0 99 0..64\n", "cues:3: too many words for the rows: 100 words in 64"},
+        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\""},
+        {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
     };
     for (const Case& c : cases) {
         std::vector<TextTrack> tracks;
         std::string error;
-        EXPECT_FALSE(trackCuesExpand(c.text, &tracks, &error)) << c.text;
+        EXPECT_FALSE(trackCuesExpand(c.text, "cues", &tracks, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }

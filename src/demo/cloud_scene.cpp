@@ -33,7 +33,7 @@ void demoCloudTick(DemoCloudClock* clock, uint32_t now)
     } else {
         clock->frameStep = (float)((int32_t)(now - clock->lastTime) / 25.0);
     }
-    clock->frameFactor = 0.9f * clock->frameFactor + 0.1f * clock->frameStep;
+    clock->frameFactor = (float)(0.9 * clock->frameFactor + 0.1 * clock->frameStep);
     clock->lastTime = now;
 }
 
@@ -105,8 +105,7 @@ static void demoDrawCloudPoints()
     glDisable(GL_POINT_SPRITE_ARB);
 }
 
-// The occlusion estimate: the distance buffer blurred across, then down.
-static void demoBlurCloudDepth()
+void demoBlurCloudDepth()
 {
     quobPushFBO(occlusionTargetA);
     demoDepthBlurPass(cloudTarget->colorTex2, 1.0f / cloudTarget->width, 0, cloudTarget->width / 80, 64.0f);

@@ -17,7 +17,8 @@ struct DemoCloudClock {
 };
 
 // Takes the time of this frame: 0.666 for both on the first call, then the
-// step since the previous call and factor = 0.9 * factor + 0.1 * step.
+// step since the previous call and factor = 0.9 * factor + 0.1 * step, in
+// double precision and rounded to float.
 void demoCloudTick(DemoCloudClock* clock, uint32_t now);
 
 enum { DEMO_DUST_COUNT = 4096, DEMO_DUST_RANDOM = 8192 };
@@ -25,5 +26,10 @@ enum { DEMO_DUST_COUNT = 4096, DEMO_DUST_RANDOM = 8192 };
 // The dust shell from its fixed random table: positions within 4000 of the
 // origin, sizes and colours.
 void demoDustShell(const float random[DEMO_DUST_RANDOM], Vec3* positions, float* sizes, Color4* colours);
+
+// The occlusion estimate: the cloud's distance buffer blurred across into
+// occlusionTargetA, then down into occlusionTargetB, each over a radius of the
+// target's width / 80 texels.
+void demoBlurCloudDepth();
 
 void demoCloudScene(float t, double rows);

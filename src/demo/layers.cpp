@@ -1,6 +1,7 @@
 #include "demo/layers.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "demo/passes.h"
 #include "demo/resources.h"
@@ -52,28 +53,35 @@ void demoGumpScene(double rows)
     demoThresholdPass(gump2Image, quobTrackValue(quobTracks.gump, rows));
 }
 
-// A direction of sines of t, normalised; at t = 0 (all sines 0) the axis given.
-static void demoPlane(double t, const double k[3], const float axis[3], float plane[4])
+// The plane (d, 1) for the direction d of sines of t, normalised. At t = 0 all
+// sines are 0 and d has no direction: the plane is then the engine's initial
+// one given.
+static void demoPlane(double t, const double k[3], const float initial[4], float plane[4])
 {
     float v[3] = {(float)sin(t * k[0]), (float)sin(t * k[1]), (float)sin(t * k[2])};
     float len = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(len > 0)) {
+        memcpy(plane, initial, 4 * sizeof(float));
+        return;
+    }
     for (int i = 0; i < 3; i++)
-        plane[i] = len > 0 ? v[i] / len : axis[i];
+        plane[i] = v[i] / len;
     plane[3] = 1.0f;
 }
 
 void demoMeshScene(float t, double rows)
 {
     static const double ka[3] = {6.273, 7.247, 4.772}, kb[3] = {7.267, 3.721, 9.732};
-    static const float xAxis[3] = {1, 0, 0}, zAxis[3] = {0, 0, 1};
+    // The engine's initial planes: s = x, t = z.
+    static const float initialS[4] = {1, 0, 0, 0}, initialT[4] = {0, 0, 1, 0};
     float o = quobTrackValue(quobTracks.obubr, rows);
     quobResetState(&quobClearColor);
     Camera cam = demoTrackCamera();
     cam.zNear = 0.1f;
     cam.zFar = 10000.0f;
     quobApplyCamera(&cam);
-    demoPlane(t, ka, xAxis, texgenPlaneS);
-    demoPlane(t, kb, zAxis, texgenPlaneT);
+    demoPlane(t, ka, initialS, texgenPlaneS);
+    demoPlane(t, kb, initialT, texgenPlaneT);
     quobBindTexture(noiseTexture, QUOB_OBJECTLINEAR | QUOB_NEAREST);
     float r1 = quobRandf();
     float r2 = quobRandf();

@@ -42,6 +42,8 @@ void demoScrollerLayer(double rows)
     quobDisableTexUnits();
     if (w < 0)
         return;
+    if (w > DEMO_WORD_SLOTS)
+        w = DEMO_WORD_SLOTS;  // past the last slot every word is empty; w + 1 stays in range
     glPushMatrix();
     glTranslatef(-x, 0, 0);
     demoDrawOutlineText(demoWord(w), 1);

@@ -75,10 +75,7 @@ Mesh* quobBuildLoadedMesh(int32_t* indices, Vec3* positions, Vec3* texcoords, Ve
 // Multiplies by the reciprocal length rounded to float; a zero vector stays zero.
 static void normalise(Vec3* n)
 {
-    float length = sqrtf(n->x * n->x + n->y * n->y + n->z * n->z);
-    if (length == 0)
-        return;
-    float scale = (float)(1.0 / length);
+    float scale = quobInverseLength(n->x, n->y, n->z);
     n->x *= scale;
     n->y *= scale;
     n->z *= scale;

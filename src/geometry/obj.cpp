@@ -16,6 +16,8 @@ struct ObjLoad {
     int32_t baseV, baseVT, baseVN; // absolute index of the block's first entry of each kind
     MeshList* list;
     int32_t blockIndex;
+    int blockLine; // where the current block began
+    int blockFaceLines; // "f " lines read in the current block, refused ones too
     char lastKind; // of the last "v ", "vt", "vn" or "f " line: 'v', 't', 'n' or 'f'
 };
 
@@ -29,9 +31,11 @@ static void reportAtLine(const ObjLoad* load, const char* what)
     quobFatalf("OBJ %s: %s line %d", what, load->path, load->lines.lineNumber);
 }
 
-static int32_t countGroups(const char* data, int32_t size)
+// The first pass: counts the group lines. Every line is read here once already,
+// so a line that is too long is reported before any mesh is built.
+static int32_t countGroups(const char* path, const char* data, int32_t size)
 {
-    ObjLines lines = {data, size, 0, 0, 1};
+    ObjLines lines = {data, size, 0, 0, path};
     char line[QUOB_OBJ_LINE_BUFFER];
     int32_t groups = 0;
     while (quobObjNextLine(&lines, line))
@@ -50,8 +54,17 @@ static MeshList* newMeshList(int32_t count)
     return list;
 }
 
+// A block without faces would make a mesh of nothing (a file that is empty,
+// or not an OBJ at all, ends up here; one that could not be read was reported
+// already). If the report returns, the empty mesh is built all the same, so
+// callers still find one.
 static void storeBlock(ObjLoad* load)
 {
+    bool read = load->lines.data != nullptr;
+    if (read && load->blockFaceLines == 0 && load->blockIndex == 0)
+        quobFatalf("OBJ without faces: %s", load->path);
+    else if (read && load->blockFaceLines == 0)
+        quobFatalf("OBJ block without faces: %s line %d", load->path, load->blockLine);
     load->list->meshes[load->blockIndex] = quobObjBlockBuild(&load->block);
 }
 
@@ -66,6 +79,8 @@ static int nextBlock(ObjLoad* load)
     load->baseVN += b->vnCount;
     quobObjBlockReset(b);
     load->blockIndex++;
+    load->blockLine = load->lines.lineNumber;
+    load->blockFaceLines = 0;
     if (load->blockIndex > load->list->count - 1) {
         quobFatal("OBJ data order error with groups");
         return 0;
@@ -162,6 +177,7 @@ static int readLine(ObjLoad* load, const char* line)
         readData(load, line, "vn %f %f %f", b->parsedNormals, &b->vnCount, "normals beyond a block's capacity");
     } else if (startsWith(line, "f ")) {
         load->lastKind = 'f';
+        load->blockFaceLines++;
         readFace(load, line);
     }
     return 1;
@@ -173,11 +189,13 @@ MeshList* quobLoadOBJ(const char* path)
     load.path = path;
     int32_t size;
     char* data = (char*)quobLoadFileSized(path, &size);
-    int32_t groups = countGroups(data, size);
+    int32_t groups = countGroups(path, data, size);
     load.list = newMeshList(groups > 0 ? groups : 1);
-    load.lines = ObjLines{data, size, 0, 0, 0};
+    load.lines = ObjLines{data, size, 0, 0, path};
     load.baseV = load.baseVT = load.baseVN = 1;
     load.blockIndex = 0;
+    load.blockLine = 1;
+    load.blockFaceLines = 0;
     load.lastKind = 0;
     quobObjBlockStart(&load.block);
     char line[QUOB_OBJ_LINE_BUFFER];

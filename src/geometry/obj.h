@@ -18,8 +18,8 @@
 // position), "ERREUR: quobLoadmesh out of vertexbuffer" (a millionth vertex),
 // "OBJ data order error with groups" (more blocks than "g " lines, or than one
 // without them), and, naming the file and line, a face that does not match the
-// block's format, a face index outside the block's data, and data beyond the
-// block's capacities. When the developer switch lets a report return, the
+// block's format, a face index outside the block's data, data beyond the
+// block's capacities, and a file or block without faces. When the developer switch lets a report return, the
 // offending line is left out (after the group error, the rest of the file).
 #pragma once
 #include <cstdint>

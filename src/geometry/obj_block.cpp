@@ -85,16 +85,23 @@ static int32_t newVertex(ObjBlock* b, WeldSlot* bucket, int s, int32_t p, int32_
         b->seamPairs[b->seamCount * 2 + 1] = bucket[0].vertex;
         b->seamCount++;
     }
-    b->positions[v] = b->parsedPositions[p];
-    b->texcoords[v] = parsedOrZero(b->parsedTexcoords, b->vtCount, t);
-    b->normals[v] = parsedOrZero(b->parsedNormals, b->vnCount, n);
     if (b->weldedCount > LAST_VERTEX)
         quobFatal("ERREUR: quobLoadmesh out of vertexbuffer");
     return v;
 }
 
-// The mesh vertex of one corner: found in the position's bucket, or new.
-static int32_t weldCorner(ObjBlock* b, int32_t p, int32_t t, int32_t n)
+// Every corner writes its parsed data to its mesh vertex, whether the vertex is
+// new or found: a vertex first used before the block's "vt" (or "vn") lines
+// takes their values once a later face uses it after them.
+static void storeVertex(ObjBlock* b, int32_t v, int32_t p, int32_t t, int32_t n)
+{
+    b->positions[v] = b->parsedPositions[p];
+    b->texcoords[v] = parsedOrZero(b->parsedTexcoords, b->vtCount, t);
+    b->normals[v] = parsedOrZero(b->parsedNormals, b->vnCount, n);
+}
+
+// The mesh vertex of a combination: found in the position's bucket, or new.
+static int32_t findOrAddVertex(ObjBlock* b, int32_t p, int32_t t, int32_t n)
 {
     WeldSlot* bucket = weldTable + (size_t)p * QUOB_WELD_SLOTS;
     if (p >= weldBucketsUsed)
@@ -108,6 +115,14 @@ static int32_t weldCorner(ObjBlock* b, int32_t p, int32_t t, int32_t n)
     }
     quobFatal("ERREUR: quobLoadOBJ out of hash!");
     return -1;
+}
+
+static int32_t weldCorner(ObjBlock* b, int32_t p, int32_t t, int32_t n)
+{
+    int32_t v = findOrAddVertex(b, p, t, n);
+    if (v >= 0)
+        storeVertex(b, v, p, t, n);
+    return v;
 }
 
 int quobObjBlockAddFace(ObjBlock* block, const int32_t corners[3][3])

@@ -14,8 +14,9 @@ int quobObjNextLine(ObjLines* lines, char* line)
     const char* end = (const char*)memchr(start, '\n', (size_t)left);
     int32_t length = end ? (int32_t)(end - start) : left;
     lines->lineNumber++;
-    if (length > QUOB_OBJ_LINE_MAX && !lines->quiet)
-        quobFatal("OBJ line too long!");
+    if (length > QUOB_OBJ_LINE_MAX)
+        quobFatalf("OBJ line too long! %s line %d has more than %d characters", lines->path, lines->lineNumber,
+                   (int)QUOB_OBJ_LINE_MAX);
     if (!end)
         return 0;
     if (length <= QUOB_OBJ_LINE_MAX) {

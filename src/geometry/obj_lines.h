@@ -13,12 +13,12 @@ struct ObjLines {
     int32_t size;
     int32_t pos;    // read position
     int lineNumber; // 1-based number of the line returned last
-    int quiet;      // no reports: a pass that only counts leaves them to the one that reads
+    const char* path; // for the reports
 };
 
 // Copies the next line, without its line feed, into line (QUOB_OBJ_LINE_BUFFER
 // bytes) as a C string. Returns 0 when no complete line is left: a last line
 // without a line feed is never returned. A line longer than QUOB_OBJ_LINE_MAX is
-// the fatal "OBJ line too long!" (unless quiet); if the report returns, the
-// line comes back empty.
+// the fatal "OBJ line too long!", followed by the path and line number; if the
+// report returns, the line comes back empty.
 int quobObjNextLine(ObjLines* lines, char* line);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "image/texture_upload.h"
 #include "render/loadbar.h"
@@ -30,6 +31,16 @@ static void jpegFault(j_common_ptr cinfo)
     JpegDecode* decode = (JpegDecode*)cinfo->err;
     cinfo->err->format_message(cinfo, decode->message);
     longjmp(decode->fault, 1);
+}
+
+// Warnings are corrupt data ("Premature end of JPEG file", "Corrupt JPEG
+// data: ..."): the picture would be partly made up, so they fail the decode
+// like errors. Two harmless format notes are let through.
+static void jpegMessage(j_common_ptr cinfo, int level)
+{
+    int code = cinfo->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
+        jpegFault(cinfo);
 }
 
 static void jpegFail(JpegDecode* decode, const char* message)
@@ -59,19 +70,32 @@ static void copyRow(const JSAMPLE* row, int width, int components, unsigned char
         out[x * 3] = out[x * 3 + 1] = out[x * 3 + 2] = row[x];
 }
 
+// Refuses a picture larger than maxSide on a side or QUOB_JPEG_MAX_PIXELS in
+// all, from its header alone: a few hundred bytes can claim gigabytes.
+static void checkSize(JpegDecode* decode, unsigned width, unsigned height, int maxSide)
+{
+    char why[JMSG_LENGTH_MAX];
+    if (width > (unsigned)maxSide || height > (unsigned)maxSide)
+        snprintf(why, sizeof why, "%ux%u pixels, larger than the largest texture (%dx%d)", width, height, maxSide,
+                 maxSide);
+    else if ((uint64_t)width * height > QUOB_JPEG_MAX_PIXELS)
+        snprintf(why, sizeof why, "%ux%u pixels, more than the %d allowed", width, height, QUOB_JPEG_MAX_PIXELS);
+    else
+        return;
+    jpegFail(decode, why);
+}
+
 // Runs the decompressor on an open file into decode->pixels. Faults jump out.
-static void decodeRows(jpeg_decompress_struct* cinfo, JpegDecode* decode, FILE* file)
+static void decodeRows(jpeg_decompress_struct* cinfo, JpegDecode* decode, FILE* file, int maxSide)
 {
     jpeg_stdio_src(cinfo, file);
     jpeg_read_header(cinfo, TRUE);
+    checkSize(decode, cinfo->image_width, cinfo->image_height, maxSide);
     jpeg_start_decompress(cinfo);
     int width = (int)cinfo->output_width, height = (int)cinfo->output_height;
     int components = cinfo->output_components;
     if (components != 1 && components != 3)
         jpegFail(decode, "only colour and greyscale pictures are supported");
-    // The RGBA texture built from it must stay within a 32-bit size too.
-    if ((uint64_t)width * (uint64_t)height * 4 > INT32_MAX)
-        jpegFail(decode, "picture too large");
     JSAMPARRAY row = cinfo->mem->alloc_sarray((j_common_ptr)cinfo, JPOOL_IMAGE, width * components, 1);
     decode->pixels = (unsigned char*)quobMalloc(width * height * 3);
     while (cinfo->output_scanline < cinfo->output_height) {
@@ -82,7 +106,7 @@ static void decodeRows(jpeg_decompress_struct* cinfo, JpegDecode* decode, FILE* 
     jpeg_finish_decompress(cinfo);
 }
 
-unsigned char* quobLoadJpegPixels(const char* path, int* width, int* height)
+static unsigned char* decodeFile(const char* path, int maxSide, int* width, int* height)
 {
     FILE* file = quobOpenFile(path);
     if (!file)
@@ -94,6 +118,7 @@ unsigned char* quobLoadJpegPixels(const char* path, int* width, int* height)
     decode.pixels = nullptr;
     cinfo.err = jpeg_std_error(&decode.errors);
     decode.errors.error_exit = jpegFault;
+    decode.errors.emit_message = jpegMessage;
     if (setjmp(decode.fault)) {
         jpeg_destroy_decompress(&cinfo);
         fclose(file);
@@ -102,12 +127,25 @@ unsigned char* quobLoadJpegPixels(const char* path, int* width, int* height)
         return whitePixel(width, height);
     }
     jpeg_CreateDecompress(&cinfo, 62, sizeof(jpeg_decompress_struct));
-    decodeRows(&cinfo, &decode, file);
+    decodeRows(&cinfo, &decode, file, maxSide);
     *width = (int)cinfo.output_width;
     *height = (int)cinfo.output_height;
     jpeg_destroy_decompress(&cinfo);
     fclose(file);
     return decode.pixels;
+}
+
+unsigned char* quobLoadJpegPixels(const char* path, int* width, int* height)
+{
+    return decodeFile(path, QUOB_JPEG_MAX_SIDE, width, height);
+}
+
+// The largest texture side the current GL takes, within the decoder's own cap.
+static int largestTexture()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side > 0 && side < QUOB_JPEG_MAX_SIDE ? side : QUOB_JPEG_MAX_SIDE;
 }
 
 // width x height RGBA: colour bytes (or white), alpha from the alpha image's red
@@ -128,11 +166,12 @@ Texture* quobLoadJpegTexture(const char* colourPath, const char* alphaPath, int 
     if (!colourPath && !alphaPath)
         quobFatal("stoopid");
     int width = 1, height = 1;
-    unsigned char* alpha = alphaPath ? quobLoadJpegPixels(alphaPath, &width, &height) : nullptr;
+    int maxSide = largestTexture();
+    unsigned char* alpha = alphaPath ? decodeFile(alphaPath, maxSide, &width, &height) : nullptr;
     unsigned char* colour = nullptr;
     if (colourPath) {
         int alphaWidth = width, alphaHeight = height;
-        colour = quobLoadJpegPixels(colourPath, &width, &height);
+        colour = decodeFile(colourPath, maxSide, &width, &height);
         if (alpha && (width != alphaWidth || height != alphaHeight)) {
             quobFatalf("alpha image %s is %dx%d but colour image %s is %dx%d", alphaPath, alphaWidth, alphaHeight,
                        colourPath, width, height);

@@ -8,6 +8,12 @@
 #pragma once
 #include "render/texture.h"
 
+// Pictures are refused from their header, before any decoding, when a side is
+// longer than QUOB_JPEG_MAX_SIDE (for textures: than the GL's largest texture,
+// if smaller) or when they have more than QUOB_JPEG_MAX_PIXELS pixels. Corrupt
+// data that libjpeg would only warn about is refused too.
+enum { QUOB_JPEG_MAX_SIDE = 16384, QUOB_JPEG_MAX_PIXELS = 8192 * 8192 };
+
 // The decoded picture: width x height x 3 bytes, red, green, blue, top row first,
 // rows without gaps, in a quobMalloc block the caller frees. A greyscale file
 // gives its grey level three times per pixel.

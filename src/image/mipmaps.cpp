@@ -46,9 +46,11 @@ static void channelToPlane(const unsigned char* rgba, int w, int h, int ch, floa
 }
 
 // Output sample m of a 2:1 reduction sits on the zero-bordered convolution at
-// source position 2m + 8, i.e. the sum of k[j] * src[2m + 8 - j]. Terms are added
-// with j ascending, the order in which scattering every tap j over the whole
-// line in turn would add them, so each sum rounds the same way.
+// source position 2m + 8, i.e. the sum of k[j] * src[2m + 8 - j]. Each sum adds
+// its terms in the order of a scatter that runs over the taps, whole line by
+// whole line, for the rows (j ascending) and over the source columns, every tap
+// of one column at a time, for the columns (source column ascending, so j
+// descending), so that every sum rounds the same way as that scatter.
 
 // Rows: plane (h rows of w) to out (h / 2 rows of w).
 static void reduceRows(const float* plane, int w, int h, float* out)
@@ -77,7 +79,7 @@ static void reduceColumns(const float* in, int w, int h, float* out)
         float* dst = out + (size_t)row * (w / 2);
         for (int m = 0; m < w / 2; m++) {
             float sum = 0.0f;
-            for (int j = 0; j < TAPS; j++) {
+            for (int j = TAPS - 1; j >= 0; j--) {
                 int x = 2 * m + 8 - j;
                 if (x >= 0 && x < w)
                     sum += kernel[j] * src[x];

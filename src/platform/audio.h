@@ -32,8 +32,15 @@ void quobAudioStart();
 void quobAudioUpdate();
 void quobAudioFree();
 
-// Opens and scans an MP3 file; 0 when it cannot be opened or decoded.
+// Opens and scans an MP3 file; 0 when it cannot be opened or decoded, with
+// the reason in quobAudioError.
 HSTREAM quobAudioStreamCreateFile(const char* path);
+// Why the last stream failed to open, in a few words ("is a directory", the
+// decoder's own message); empty when nothing failed.
+const char* quobAudioError();
+// Lengthens the stream with silence to at least this many bytes: playback and
+// the clock run on through it as through the music.
+void quobAudioExtendWithSilence(HSTREAM stream, int64_t bytes);
 void quobAudioStreamFree(HSTREAM stream);
 // Plays from the current position, or from the start with restart set.
 int quobAudioPlay(HSTREAM stream, int restart);

@@ -12,6 +12,9 @@
 #include <SDL.h>
 #include <mpg123.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +24,8 @@ enum { QUOB_AUDIO_FRAME_BYTES = 4, QUOB_AUDIO_BUFFER_FRAMES = 1024 };
 struct QuobStream {
     HSTREAM handle;  // 0 when no stream is open
     mpg123_handle* decoder;
-    int64_t length;  // frames
+    int64_t length;  // frames, the silence added at the end included
+    int64_t decodedLength;  // frames the decoder has
     int rate;
     int playing;
     int paused;
@@ -41,6 +45,7 @@ static struct {
 } audio;
 
 static QuobStream stream;
+static char lastError[256];
 
 static void quobAudioLock()
 {
@@ -81,9 +86,14 @@ static void quobAudioCallback(void*, Uint8* out, int bytes)
     if (!stream.handle || !stream.playing)
         return;
     int64_t first = stream.decodeFrame;
-    size_t done = 0;
-    mpg123_read(stream.decoder, out, (size_t)bytes, &done);
-    stream.decodeFrame += (int64_t)(done / QUOB_AUDIO_FRAME_BYTES);
+    // Past the decoder's end the buffer stays silent, up to the stream's length.
+    if (first < stream.decodedLength) {
+        size_t done = 0;
+        mpg123_read(stream.decoder, out, (size_t)bytes, &done);
+    }
+    int64_t frames = bytes / QUOB_AUDIO_FRAME_BYTES;
+    int64_t left = stream.length - first;
+    stream.decodeFrame += frames < left ? frames : left > 0 ? left : 0;
     int64_t audible = first - audio.bufferFrames;
     if (audible > stream.anchorFrame) {
         stream.anchorFrame = audible;
@@ -173,29 +183,67 @@ void quobAudioFree()
 
 // ---- streams ----
 
+static void quobAudioFail(const char* why)
+{
+    snprintf(lastError, sizeof lastError, "%s", why);
+}
+
+// Why the file cannot be decoded before the decoder tries: it is missing, a
+// directory, empty or unreadable. Null when it opens.
+static const char* quobFileProblem(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "is a directory";
+    if (info.st_size == 0)
+        return "the file is empty";
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return strerror(errno);
+    fclose(f);
+    return nullptr;
+}
+
 static mpg123_handle* quobOpenDecoder(const char* path, int rate, int64_t* length)
 {
-    mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
-    if (!decoder)
+    const char* problem = quobFileProblem(path);
+    if (problem) {
+        quobAudioFail(problem);
         return nullptr;
+    }
+    int error = MPG123_OK;
+    mpg123_handle* decoder = mpg123_new(nullptr, &error);
+    if (!decoder) {
+        quobAudioFail(mpg123_plain_strerror(error));
+        return nullptr;
+    }
     mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_STEREO, 0);
     mpg123_format_none(decoder);
     long actualRate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_format(decoder, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open(decoder, path) != MPG123_OK || mpg123_scan(decoder) != MPG123_OK ||
-        mpg123_getformat(decoder, &actualRate, &channels, &encoding) != MPG123_OK || actualRate != rate ||
-        (*length = mpg123_length(decoder)) <= 0) {
-        mpg123_delete(decoder);
-        return nullptr;
-    }
-    return decoder;
+        mpg123_getformat(decoder, &actualRate, &channels, &encoding) != MPG123_OK)
+        quobAudioFail(mpg123_strerror(decoder));
+    else if (actualRate != rate)
+        snprintf(lastError, sizeof lastError, "sampled at %ld Hz, %d Hz needed", actualRate, rate);
+    else if ((*length = mpg123_length(decoder)) <= 0)
+        quobAudioFail("no MPEG audio frames");
+    else
+        return decoder;
+    mpg123_delete(decoder);
+    return nullptr;
 }
 
 HSTREAM quobAudioStreamCreateFile(const char* path)
 {
-    if (!audio.open || stream.handle || !path)
+    lastError[0] = 0;
+    if (!audio.open || stream.handle || !path) {
+        quobAudioFail(!audio.open ? "no audio device" : stream.handle ? "a stream is already open" : "no file");
         return 0;
+    }
     int64_t length = 0;
     mpg123_handle* decoder = quobOpenDecoder(path, audio.frequency, &length);
     if (!decoder)
@@ -204,11 +252,17 @@ HSTREAM quobAudioStreamCreateFile(const char* path)
     stream = QuobStream{};
     stream.decoder = decoder;
     stream.length = length;
+    stream.decodedLength = length;
     stream.rate = audio.frequency;
     stream.handle = ++audio.lastHandle ? audio.lastHandle : ++audio.lastHandle;
     quobSetAnchor(0);
     quobAudioUnlock();
     return stream.handle;
+}
+
+const char* quobAudioError()
+{
+    return lastError;
 }
 
 static int quobStreamValid(HSTREAM handle)
@@ -248,7 +302,8 @@ static int64_t quobCurrentFrame()
 // Points the decoder and the clock at a frame (caller holds the lock).
 static void quobMoveTo(int64_t frame)
 {
-    mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
+    if (frame < stream.decodedLength)
+        mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
     stream.decodeFrame = frame;
     quobSetAnchor(frame);
 }
@@ -306,6 +361,16 @@ int64_t quobAudioGetPosition(HSTREAM handle)
     int64_t frame = quobCurrentFrame();
     quobAudioUnlock();
     return frame * QUOB_AUDIO_FRAME_BYTES;
+}
+
+void quobAudioExtendWithSilence(HSTREAM handle, int64_t bytes)
+{
+    if (!quobStreamValid(handle))
+        return;
+    quobAudioLock();
+    if (bytes / QUOB_AUDIO_FRAME_BYTES > stream.length)
+        stream.length = bytes / QUOB_AUDIO_FRAME_BYTES;
+    quobAudioUnlock();
 }
 
 int64_t quobAudioGetLength(HSTREAM handle)

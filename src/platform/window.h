@@ -9,6 +9,9 @@
 #pragma once
 #include "platform/win.h"
 
+// Why no display can be used (the video system's own words), or null when one
+// can. The first call starts the video system.
+const char* quobVideoProblem();
 // Display modes of the primary display in the display's own order. Returns 0
 // for an index past the last mode. A mode whose 24-bit colour is stored in
 // 32-bit pixels counts as 32 bits per pixel.

@@ -51,6 +51,11 @@ static int quobVideoUp()
     return 1;
 }
 
+const char* quobVideoProblem()
+{
+    return quobVideoUp() ? nullptr : SDL_GetError();
+}
+
 static QuobWindow* quobFindWindow(HWND window)
 {
     for (QuobWindow* w : liveWindows)

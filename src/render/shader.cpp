@@ -66,12 +66,16 @@ ShaderProgram quobLinkShader(const char* name, const char* vsText, const char* f
     return 0;
 }
 
+// The pair's files go into the name its reports show: "down (data/down.vs,
+// data/down.fs)".
 ShaderProgram quobLoadShader(const char* name, const char* vsPath, const char* fsPath, const char* header)
 {
+    char named[QUOB_MESSAGE_SIZE / 2];
+    snprintf(named, sizeof named, "%s (%s, %s)", name, vsPath, fsPath);
     for (;;) {
         char* vsText = quobLoadTextFile(vsPath);
         char* fsText = quobLoadTextFile(fsPath);
-        ShaderProgram program = vsText && fsText ? quobLinkShader(name, vsText, fsText, header) : 0;
+        ShaderProgram program = vsText && fsText ? quobLinkShader(named, vsText, fsText, header) : 0;
         free(vsText);
         free(fsText);
         if (program)

@@ -12,7 +12,8 @@
 typedef GLhandleARB ShaderProgram;
 
 // Reads, compiles and links the pair; never 0 on return. The name is only used
-// in messages; the header goes before each source, followed by a line feed.
+// in messages, where the two paths follow it in brackets; the header goes
+// before each source, followed by a line feed.
 ShaderProgram quobLoadShader(const char* name, const char* vsPath, const char* fsPath, const char* header);
 // Compiles both texts (each as header, line feed, text) and links them; 0 when
 // linking failed (after "Error linking shader NAME\nLOG").

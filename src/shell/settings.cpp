@@ -36,6 +36,9 @@ static int quobDefaultSettings()
 // The settings dialog decides, unless automation asks to skip it.
 int quobChooseSettings()
 {
+    const char* noDisplay = quobVideoProblem();
+    if (noDisplay)
+        quobFatalf("No display to show QUOB on (%s): start it in a desktop session, or set DISPLAY", noDisplay);
     if (getenv("QUOB_NODIALOG") || getenv("QUOB_WINDOWED"))
         return quobDefaultSettings();
     INT_PTR result = quobDialogBox(quobDialogProc);

@@ -66,9 +66,8 @@ void quobExit()
     quobShutdown();
 }
 
-int quobMain()
+void quobMainLoop()
 {
-    quobStartup();
     while (quobQuitCount == 0) {
         MSG msg;
         if (quobPeekMessage(&msg)) {
@@ -81,6 +80,12 @@ int quobMain()
             quobFrame();
         }
     }
+}
+
+int quobMain()
+{
+    quobStartup();
+    quobMainLoop();
     quobExit();
     return 0;
 }

@@ -11,6 +11,10 @@ void quobInitDisplay();
 void quobLoadShow();
 // quobInit, the demo's resources, the black pause, then the soundtrack.
 void quobStartup();
+// Until quobQuitCount is non-zero: handles one waiting message at a time, and
+// renders a frame only when none is waiting. Messages queued during start-up are
+// therefore all handled before the first frame.
+void quobMainLoop();
 // Renders and presents one frame.
 void quobFrame();
 void quobExit();

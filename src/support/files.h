@@ -1,11 +1,16 @@
 // Whole-file reading for the loaders. Paths are relative to the program's folder.
 //
-// A file that cannot be opened is reported as "error opening file: <path>". When
-// the developer switch lets that report return, quobLoadFile and quobOpenFile
-// give null and quobFileSize gives 0.
+// A file that cannot be opened is reported as "error opening file: <path>",
+// followed by the reason in brackets when the file exists ("is a directory",
+// "Permission denied"); a file that cannot be read whole (larger than 2 GiB, or
+// a read that fails) as "error reading file: <path> (<reason>)". When the
+// developer switch lets a report return, quobLoadFile and quobOpenFile give
+// null and quobFileSize gives 0.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+
+#include "support/file_read.h"
 
 // The whole file in a heap buffer of exactly its size, without a terminator.
 // The caller releases it with free().

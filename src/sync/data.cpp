@@ -1,12 +1,13 @@
 #include "sync/data.h"
 
-#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "shell/report.h"
+#include "support/check.h"
+#include "support/files.h"
 
 static char* sync_strdup(const char* s)
 {
@@ -20,7 +21,7 @@ static char* sync_strdup(const char* s)
 // One reallocation per new track keeps the list exactly as long as the count.
 int sync_add_track(SyncDevice* d, const char* name)
 {
-    assert(sync_find_track(d, name) < 0);
+    QUOB_ASSERT(sync_find_track(d, name) < 0);
     SyncTrack* t = (SyncTrack*)malloc(sizeof(SyncTrack));
     SyncTrack** list = (SyncTrack**)realloc(d->trackList, sizeof(SyncTrack*) * (size_t)(d->trackCount + 1));
     char* copy = sync_strdup(name);
@@ -115,33 +116,13 @@ static const char* sync_check_file(const unsigned char* bytes, long size, char* 
     return nullptr;
 }
 
-static unsigned char* sync_read_file(FILE* f, long* size)
+int sync_read_keys(SyncTrack* t, const unsigned char* bytes, long size, const char* path)
 {
-    fseek(f, 0, SEEK_END);
-    *size = ftell(f);
-    fseek(f, 0, SEEK_SET);
-    unsigned char* bytes = (unsigned char*)malloc(*size > 0 ? (size_t)*size : 1);
-    if (bytes && *size > 0 && fread(bytes, 1, (size_t)*size, f) != (size_t)*size) {
-        free(bytes);
-        return nullptr;
-    }
-    return bytes;
-}
-
-int sync_load_keys(SyncTrack* t, const char* path)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return 1;
-    long size = 0;
-    unsigned char* bytes = sync_read_file(f, &size);
-    fclose(f);
     char why[160];
-    const char* problem = bytes ? sync_check_file(bytes, size, why, sizeof why) : "it cannot be read";
+    const char* problem = sync_check_file(bytes, size, why, sizeof why);
     if (problem) {
         quobFatalf("Bad sync track file %s: %s", path, problem);
-        free(bytes);
-        return 0;
+        return 1;
     }
     int count = sync_read_i32(bytes);
     t->keyList = (TrackKey*)malloc(sizeof(TrackKey) * (size_t)(count > 0 ? count : 1));
@@ -150,6 +131,24 @@ int sync_load_keys(SyncTrack* t, const char* path)
         t->keyList[i] = TrackKey{sync_read_i32(key), sync_read_f32(key + 4), (signed char)key[8]};
     }
     t->keyCount = t->keyList ? count : 0;
+    return 0;
+}
+
+// A missing file is allowed (the track reads 0) but never silent: lost
+// choreography shows up as one line on stderr per file.
+int sync_load_keys(SyncTrack* t, const char* path)
+{
+    int32_t size = 0;
+    QuobFileError error;
+    unsigned char* bytes = (unsigned char*)quobTryLoadFile(path, 0, &size, &error);
+    if (!bytes) {
+        if (error.missing)
+            fprintf(stderr, "QUOB: no track file %s: the track reads 0\n", path);
+        else
+            quobFatal(error.message);
+        return 1;
+    }
+    sync_read_keys(t, bytes, size, path);
     free(bytes);
     return 0;
 }

@@ -37,7 +37,12 @@ int sync_find_track(SyncDevice* d, const char* name);
 int sync_add_track(SyncDevice* d, const char* name);
 // prefix + "_" + name + ".track" in a static buffer overwritten by each call.
 const char* sync_file_name(const char* prefix, const char* name);
-// Reads a track file: 0 when read, 1 when the file cannot be opened. A file
-// that breaks the format is refused with a fatal report naming it; the track
-// is then left without keys.
+// Reads a track file: 0 when read, 1 when the file cannot be opened. A missing
+// file leaves the track without keys and says so in one line on stderr; any
+// other file that cannot be read (a directory, say), and a file that breaks
+// the format, is refused with a fatal report naming it, and the track is then
+// left without keys.
 int sync_load_keys(SyncTrack* t, const char* path);
+// The keys of a track file's bytes: 0 when taken, 1 when the bytes break the
+// format (a fatal report naming path says how; the track keeps no keys).
+int sync_read_keys(SyncTrack* t, const unsigned char* bytes, long size, const char* path);

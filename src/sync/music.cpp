@@ -34,13 +34,29 @@ void quobBindTracks(SyncDevice* d, DemoTracks* t)
         *b.track = sync_bind_track(d, b.name);
 }
 
+// A soundtrack that ends before the show would stop the clock short of the
+// end row, and the show would never end. It is refused; if the report returns,
+// the stream runs on in silence to the end row.
+static void quobMusicCheckLength(HSTREAM stream, const char* path)
+{
+    double seconds = quobAudioBytes2Seconds(stream, quobAudioGetLength(stream));
+    double needed = QUOB_SHOW_END_ROW / QUOB_ROWS_PER_SECOND;
+    if (seconds >= needed)
+        return;
+    quobFatalf("error opening tune %s: it lasts %.2f s but the show needs %.2f s (row %d)", path, seconds, needed,
+               (int)QUOB_SHOW_END_ROW);
+    quobAudioExtendWithSilence(stream, quobAudioSeconds2Bytes(stream, needed + 1.0));
+}
+
 static void quobMusicOpen(int silent)
 {
     if (!(silent ? quobAudioInitSilent(44100) : quobAudioInit(quobWindow, 44100)))
         quobFatal("failed to init bass");
-    quobMusic = quobAudioStreamCreateFile("data/demobiisi_v33.mp3");
+    quobMusic = quobAudioStreamCreateFile(QUOB_SOUNDTRACK);
     if (!quobMusic)
-        quobFatal("error opening tune");
+        quobFatalf("error opening tune %s: %s", QUOB_SOUNDTRACK, quobAudioError());
+    else
+        quobMusicCheckLength(quobMusic, QUOB_SOUNDTRACK);
     quobSync = sync_device_new("data/sync");
     if (!quobSync) {
         quobFatal("error initializing sync");

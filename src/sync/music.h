@@ -4,6 +4,11 @@
 #include "platform/audio.h"
 #include "sync/data.h"
 
+// The soundtrack, and the row where the show ends (pattern 119.5): the
+// soundtrack must last at least that long.
+#define QUOB_SOUNDTRACK "data/demobiisi_v33.mp3"
+enum { QUOB_SHOW_END_ROW = 7648 };
+
 // The tracks the show reads, bound once at start-up.
 struct DemoTracks {
     SyncTrack* camRot;

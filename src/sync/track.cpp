@@ -1,8 +1,10 @@
 #include "sync/track.h"
 
-#include <cassert>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+
+#include "support/check.h"
 
 // Keys are searched by the whole row only; the interpolation between the key
 // found and the next one uses the fractional row, so a curve moves smoothly
@@ -19,11 +21,25 @@ static double sync_interpolate(int type, double t)
     }
 }
 
+// floor(x) held in the int range; NaN gives INT_MIN. Rows far outside the
+// range search from its ends, and values beyond it read as its ends.
+static int sync_floor_int(double x)
+{
+    double whole = floor(x);
+    if (!(whole > (double)INT_MIN))
+        return INT_MIN;
+    return whole < (double)INT_MAX ? (int)whole : INT_MAX;
+}
+
 float sync_value(const SyncTrack* t, double row)
 {
     if (t->keyCount == 0)
         return 0.0f;
-    int i = sync_key_index(t, (int)floor(row));
+    // Before the first key, judged on the fractional row: a row far below the
+    // int range, held at INT_MIN, must not meet a first key there.
+    if (row < t->keyList[0].row)
+        return t->keyList[0].value;
+    int i = sync_key_index(t, sync_floor_int(row));
     if (i < 0) {
         i = -i - 2;
         if (i < 0)
@@ -35,7 +51,8 @@ float sync_value(const SyncTrack* t, double row)
     const TrackKey& k1 = t->keyList[i + 1];
     if (k.interpolation == SYNC_HOLD)
         return k.value;
-    double x = (row - k.row) / (double)(k1.row - k.row);
+    // Keys may sit anywhere in the int range: their distance needs 64 bits.
+    double x = (row - k.row) / (double)((int64_t)k1.row - k.row);
     return (float)(k.value + sync_interpolate(k.interpolation, x) * ((double)k1.value - k.value));
 }
 
@@ -46,12 +63,7 @@ float quobTrackValue(const SyncTrack* t, double row)
 
 int quobTrackInt(const SyncTrack* t, double row)
 {
-    double v = floor((double)quobTrackValue(t, row));
-    if (!(v > (double)INT_MIN))
-        return INT_MIN;
-    if (v > (double)INT_MAX)
-        return INT_MAX;
-    return (int)v;
+    return sync_floor_int((double)quobTrackValue(t, row));
 }
 
 // A binary search over the keys' rows, which strictly increase. Keys before lo
@@ -66,7 +78,7 @@ int sync_key_index(const SyncTrack* t, int row)
     int hi = t->keyCount;
     while (lo < hi) {
         int mi = (lo + hi) / 2;
-        assert(mi != hi);
+        QUOB_ASSERT(mi != hi);
         if (t->keyList[mi].row < row)
             lo = mi + 1;
         else if (t->keyList[mi].row > row)

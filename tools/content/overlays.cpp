@@ -27,6 +27,13 @@ static bool openFaces(Faces* faces)
     return faces->narrow && faces->mono && faces->bold;
 }
 
+static void closeFaces(const Faces& faces)
+{
+    typefaceClose(faces.narrow);
+    typefaceClose(faces.mono);
+    typefaceClose(faces.bold);
+}
+
 // A signal trace: a carrier whose envelope swells in the middle, with a few spikes.
 static void markWaveform(Mask& mask, float left, float right, float baseline, float amplitude)
 {
@@ -100,8 +107,8 @@ static Raster secondCredits(const Faces& faces)
 bool makeOverlays(const std::string& dir)
 {
     Faces faces;
-    if (!openFaces(&faces))
-        return false;
-    return writeJpeg(dir + "/transmission.jpg", transmission(faces)) && writeJpeg(dir + "/thumb.jpg", thumbprint()) &&
-           writeJpeg(dir + "/creds2.jpg", secondCredits(faces));
+    bool made = openFaces(&faces) && writeJpeg(dir + "/transmission.jpg", transmission(faces)) &&
+                writeJpeg(dir + "/thumb.jpg", thumbprint()) && writeJpeg(dir + "/creds2.jpg", secondCredits(faces));
+    closeFaces(faces);
+    return made;
 }

@@ -124,8 +124,10 @@ bool makeTitles(const std::string& dir)
 {
     Faces faces = {typefaceOpen("Liberation Sans:bold"), typefaceOpen("Liberation Serif:italic"),
                    typefaceOpen("Liberation Mono")};
-    if (!faces.bold || !faces.serif || !faces.mono)
-        return false;
-    return writeTitled(dir, "ruvezoze2", presentationCard(faces)) && writeTitled(dir, "creds", creditsCard(faces)) &&
-           writeTitled(dir, "we-are-back", weAreBack(faces));
+    bool made = faces.bold && faces.serif && faces.mono && writeTitled(dir, "ruvezoze2", presentationCard(faces)) &&
+                writeTitled(dir, "creds", creditsCard(faces)) && writeTitled(dir, "we-are-back", weAreBack(faces));
+    typefaceClose(faces.bold);
+    typefaceClose(faces.serif);
+    typefaceClose(faces.mono);
+    return made;
 }

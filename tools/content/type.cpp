@@ -60,6 +60,14 @@ Typeface* typefaceOpen(const char* pattern)
     return new Typeface{face};
 }
 
+void typefaceClose(Typeface* face)
+{
+    if (!face)
+        return;
+    FT_Done_Face(face->face);
+    delete face;
+}
+
 static void setSize(const TypeStyle& style)
 {
     FT_Set_Pixel_Sizes(style.face->face, 0, style.pixelSize);

@@ -13,6 +13,8 @@ enum TypeAlign { TYPE_LEFT, TYPE_CENTRE, TYPE_RIGHT };
 // pattern is a fontconfig name such as "Liberation Sans:bold". A face that is not
 // one of the Liberation family is refused. Null after a report on stderr.
 Typeface* typefaceOpen(const char* pattern);
+// Releases a face from typefaceOpen; null is allowed.
+void typefaceClose(Typeface* face);
 
 // Text is Latin-1. tracking is extra space between letters in pixels.
 struct TypeStyle {

@@ -1,8 +1,9 @@
 #include "structure.h"
 
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 
+#include "support/file_read.h"
 #include "timing.h"
 
 const char* const musicHitNames[MUSIC_HIT_KINDS] = {"drop", "crash", "fill", "stop", "end"};
@@ -15,14 +16,23 @@ static int hitKind(const std::string& name)
     return -1;
 }
 
-static bool fail(std::string* error, int line, const std::string& message)
+// A place in the file being parsed, for messages: "SOURCE:LINE: ".
+struct Place {
+    const std::string& source;
+    int line;
+};
+
+static bool fail(std::string* error, const Place& at, const std::string& message)
 {
-    *error = "structure line " + std::to_string(line) + ": " + message;
+    *error = at.source + ":" + std::to_string(at.line) + ": " + message;
     return false;
 }
 
+// The last pattern that lies within the file.
+static const int lastFilePattern = (MUSIC_FILE_ROWS - 1) / MUSIC_PATTERN_ROWS;
+
 // Reads one non-empty line (comments removed) into the song.
-static bool parseLine(std::istringstream& words, int line, SongStructure* song, std::string* error)
+static bool parseLine(std::istringstream& words, const Place& line, SongStructure* song, std::string* error)
 {
     std::string keyword, rest;
     words >> keyword;
@@ -35,6 +45,9 @@ static bool parseLine(std::istringstream& words, int line, SongStructure* song, 
             return fail(error, line, "section " + s.name + " must start at pattern " + std::to_string(expected));
         if (s.last < s.first)
             return fail(error, line, "section " + s.name + " ends before it starts");
+        if (s.last > lastFilePattern)
+            return fail(error, line,
+                        "section " + s.name + " ends past the file's last pattern, " + std::to_string(lastFilePattern));
         song->sections.push_back(s);
     } else if (keyword == "hit") {
         std::string kind;
@@ -56,23 +69,25 @@ static bool parseLine(std::istringstream& words, int line, SongStructure* song, 
     return true;
 }
 
-static bool checkSong(const SongStructure& song, int lines, std::string* error)
+static bool checkSong(const SongStructure& song, const Place& lines, std::string* error)
 {
     if (song.sections.empty())
         return fail(error, lines, "no sections");
     int lastPattern = song.sections.back().last;
-    int endPattern = (song.endRow - 1) / MUSIC_PATTERN_ROWS;
-    if (song.endRow <= 0 || endPattern != lastPattern)
-        return fail(error, lines, "the end row must fall in the last pattern, " + std::to_string(lastPattern));
+    if (song.endRow <= 0)
+        return fail(error, lines, "the end row must be given, and above 0");
     if (song.endRow > MUSIC_FILE_ROWS)
         return fail(error, lines, "the end row is past the end of the file");
+    if ((song.endRow - 1) / MUSIC_PATTERN_ROWS != lastPattern)
+        return fail(error, lines, "the end row must fall in the last pattern, " + std::to_string(lastPattern));
     for (const Hit& h : song.hits)
         if (h.pattern < 0 || h.pattern > lastPattern)
             return fail(error, lines, std::string("hit ") + musicHitNames[h.kind] + " at pattern " + std::to_string(h.pattern) + " is outside the song");
     return true;
 }
 
-bool musicParseStructure(const std::string& text, SongStructure* song, std::string* error)
+bool musicParseStructure(const std::string& text, const std::string& source, SongStructure* song,
+                         std::string* error)
 {
     *song = SongStructure();
     song->endRow = 0;
@@ -85,22 +100,24 @@ bool musicParseStructure(const std::string& text, SongStructure* song, std::stri
         if (content.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         std::istringstream words(content);
-        if (!parseLine(words, line, song, error))
+        if (!parseLine(words, Place{source, line}, song, error))
             return false;
     }
-    return checkSong(*song, line, error);
+    return checkSong(*song, Place{source, line > 0 ? line : 1}, error);
 }
 
 bool musicReadStructure(const char* path, SongStructure* song, std::string* error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        *error = std::string("cannot read ") + path;
+    int32_t size = 0;
+    QuobFileError fileError;
+    char* text = quobTryLoadFile(path, 0, &size, &fileError);
+    if (!text) {
+        *error = fileError.message;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return musicParseStructure(text.str(), song, error);
+    bool parsed = musicParseStructure(std::string(text, (size_t)size), path, song, error);
+    free(text);
+    return parsed;
 }
 
 const Section* musicSectionAt(const SongStructure& song, int pattern)

@@ -37,9 +37,11 @@ struct SongStructure {
 
 extern const char* const musicHitNames[MUSIC_HIT_KINDS];
 
-// Parses and checks the text; on failure returns false with a message that
-// names the line.
-bool musicParseStructure(const std::string& text, SongStructure* song, std::string* error);
+// Parses and checks the text read from source (a file name, for the
+// messages); on failure returns false with "SOURCE:LINE: what is wrong".
+bool musicParseStructure(const std::string& text, const std::string& source, SongStructure* song,
+                         std::string* error);
+// The same on a file; a file that cannot be read is named with the reason.
 bool musicReadStructure(const char* path, SongStructure* song, std::string* error);
 
 const Section* musicSectionAt(const SongStructure& song, int pattern);

@@ -63,8 +63,9 @@ static void splice(TextTrack* track, int from, int to, const std::vector<TrackKe
 static bool parseRange(const std::string& word, int* from, int* to)
 {
     size_t dots = word.find("..");
-    return dots != std::string::npos && trackTextRow(word.substr(0, dots), from) &&
-           trackTextRow(word.substr(dots + 2), to) && *from >= 0 && *to > *from;
+    std::string why;
+    return dots != std::string::npos && trackTextRow(word.substr(0, dots), from, &why) &&
+           trackTextRow(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
 }
 
 static bool parseNumber(const std::string& word, double* value)
@@ -165,7 +166,8 @@ static std::string scroll(std::istringstream& words, std::vector<TextTrack>* tra
     return "";
 }
 
-bool trackCuesExpand(const std::string& text, std::vector<TextTrack>* tracks, std::string* error)
+bool trackCuesExpand(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
+                     std::string* error)
 {
     // Cue lines are taken out (left blank, so line numbers stay) and applied
     // after the plain tracks are read.
@@ -181,7 +183,7 @@ bool trackCuesExpand(const std::string& text, std::vector<TextTrack>* tracks, st
             cues.push_back({number, line.substr(0, line.find('#'))});
         plain += (cue ? "" : line) + "\n";
     }
-    if (!trackTextParse(plain, tracks, error))
+    if (!trackTextParse(plain, source, tracks, error))
         return false;
     for (const auto& cue : cues) {
         std::istringstream words(cue.second);
@@ -189,7 +191,7 @@ bool trackCuesExpand(const std::string& text, std::vector<TextTrack>* tracks, st
         words >> kind;
         std::string why = kind == "pulse" ? pulse(words, tracks) : scroll(words, tracks);
         if (!why.empty()) {
-            *error = std::to_string(cue.first) + ": " + why;
+            *error = source + ":" + std::to_string(cue.first) + ": " + why;
             return false;
         }
     }

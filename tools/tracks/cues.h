@@ -19,9 +19,11 @@
 
 #include "track_text.h"
 
-// Parses text with track blocks and cue lines into plain tracks. On an error
-// returns false with "LINE: what is wrong" in error.
-bool trackCuesExpand(const std::string& text, std::vector<TextTrack>* tracks, std::string* error);
+// Parses text with track blocks and cue lines, read from source (a file name,
+// for the messages), into plain tracks. On an error returns false with
+// "SOURCE:LINE: what is wrong" in error.
+bool trackCuesExpand(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
+                     std::string* error);
 
 // The value of a track's curve at a row, as the show evaluates it.
 float trackTextValue(const TextTrack& track, double row);

@@ -7,12 +7,14 @@
 //                                            expanded into plain keys
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "cues.h"
+#include "support/file_read.h"
 #include "track_text.h"
 
 namespace fs = std::filesystem;
@@ -24,31 +26,26 @@ static int usage()
     return 2;
 }
 
-static bool readWhole(const std::string& path, std::string* bytes)
+static bool readWhole(const std::string& path, std::string* bytes, std::string* why)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    *bytes = s.str();
-    return (bool)in;
-}
-
-static bool readText(const std::string& path, std::string* text)
-{
-    if (readWhole(path, text))
-        return true;
-    fprintf(stderr, "quob-tracks: cannot read %s\n", path.c_str());
-    return false;
+    int32_t size = 0;
+    QuobFileError error;
+    char* data = quobTryLoadFile(path.c_str(), 0, &size, &error);
+    if (!data) {
+        *why = error.message;
+        return false;
+    }
+    bytes->assign(data, (size_t)size);
+    free(data);
+    return true;
 }
 
 static int compile(const std::string& textPath, const std::string& prefix)
 {
     std::string text, error;
     std::vector<TextTrack> tracks;
-    if (!readText(textPath, &text))
-        return 1;
-    if (!trackTextParse(text, &tracks, &error)) {
-        fprintf(stderr, "%s:%s\n", textPath.c_str(), error.c_str());
+    if (!readWhole(textPath, &text, &error) || !trackTextParse(text, textPath, &tracks, &error)) {
+        fprintf(stderr, "quob-tracks: %s\n", error.c_str());
         return 1;
     }
     for (const TextTrack& t : tracks) {
@@ -80,8 +77,12 @@ static int dump(const std::string& prefix)
         std::string bytes, error;
         TextTrack t;
         t.name = fs::path(path).stem().string().substr(stem.size());
-        if (!readWhole(path, &bytes) || !trackFileRead(bytes, &t, &error)) {
-            fprintf(stderr, "quob-tracks: %s: %s\n", path.c_str(), error.empty() ? "cannot read" : error.c_str());
+        if (!readWhole(path, &bytes, &error)) {
+            fprintf(stderr, "quob-tracks: %s\n", error.c_str());
+            return 1;
+        }
+        if (!trackFileRead(bytes, &t, &error)) {
+            fprintf(stderr, "quob-tracks: %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         tracks.push_back(t);
@@ -94,10 +95,8 @@ static int expand(const std::string& cuePath, const std::string& textPath)
 {
     std::string text, error;
     std::vector<TextTrack> tracks;
-    if (!readText(cuePath, &text))
-        return 1;
-    if (!trackCuesExpand(text, &tracks, &error)) {
-        fprintf(stderr, "%s:%s\n", cuePath.c_str(), error.c_str());
+    if (!readWhole(cuePath, &text, &error) || !trackCuesExpand(text, cuePath, &tracks, &error)) {
+        fprintf(stderr, "quob-tracks: %s\n", error.c_str());
         return 1;
     }
     std::ofstream out(textPath, std::ios::binary);

@@ -1,9 +1,14 @@
 #include "track_text.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 static const char* interpolationNames[] = {"hold", "lerp", "ease", "square"};
@@ -21,22 +26,34 @@ static int interpolationFromName(const std::string& name)
     return -1;
 }
 
-bool trackTextRow(const std::string& word, int* row)
+// "P:R" (pattern and row within it) or a plain row, within the int range of
+// the track files.
+bool trackTextRow(const std::string& word, int* row, std::string* why)
 {
     char* end = nullptr;
-    long first = strtol(word.c_str(), &end, 10);
-    if (end == word.c_str())
-        return false;
-    if (*end == ':') {
+    errno = 0;
+    long long first = strtoll(word.c_str(), &end, 10);
+    long long whole = first;
+    bool inRange = errno != ERANGE;
+    if (end != word.c_str() && *end == ':') {
         const char* rest = end + 1;
         long within = strtol(rest, &end, 10);
-        if (end == rest || *end || within < 0 || within > 63 || first < 0)
+        if (end == rest || *end || within < 0 || within > 63 || first < 0) {
+            *why = "bad row \"" + word + "\"";
             return false;
-        *row = (int)(first * 64 + within);
-        return true;
+        }
+        inRange = inRange && first <= INT_MAX / 64;
+        whole = first * 64 + within;
+    } else if (end == word.c_str() || *end) {
+        *why = "bad row \"" + word + "\"";
+        return false;
     }
-    *row = (int)first;
-    return *end == 0;
+    if (!inRange || whole < INT_MIN || whole > INT_MAX) {
+        *why = "row \"" + word + "\" is outside " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+        return false;
+    }
+    *row = (int)whole;
+    return true;
 }
 
 static bool parseKey(std::istringstream& words, const std::string& rowWord, TrackKey* key, std::string* why)
@@ -46,9 +63,9 @@ static bool parseKey(std::istringstream& words, const std::string& rowWord, Trac
     char* end = nullptr;
     key->value = strtof(valueWord.c_str(), &end);
     key->interpolation = typeWord.empty() ? SYNC_HOLD : interpolationFromName(typeWord);
-    if (!trackTextRow(rowWord, &key->row))
-        *why = "bad row \"" + rowWord + "\"";
-    else if (valueWord.empty() || *end)
+    if (!trackTextRow(rowWord, &key->row, why))
+        return false;
+    if (valueWord.empty() || *end || !std::isfinite(key->value))
         *why = "bad value \"" + valueWord + "\"";
     else if (key->interpolation < 0)
         *why = "unknown interpolation \"" + typeWord + "\"";
@@ -57,22 +74,47 @@ static bool parseKey(std::istringstream& words, const std::string& rowWord, Trac
     return why->empty();
 }
 
-bool trackTextParse(const std::string& text, std::vector<TextTrack>* tracks, std::string* error)
+// Names become file names (PREFIX_NAME.track), so they keep to letters,
+// digits, '.', '_' and '-'.
+static bool validName(const std::string& name)
+{
+    for (char c : name)
+        if (!isalnum((unsigned char)c) && c != '.' && c != '_' && c != '-')
+            return false;
+    return !name.empty();
+}
+
+// A "track NAME" line: a new track, unless the line is wrong.
+static std::string parseTrackLine(std::istringstream& words, int number, std::vector<TextTrack>* tracks,
+                                  std::map<std::string, int>* lineOfName)
+{
+    std::string name, extra;
+    words >> name >> extra;
+    if (name.empty() || !extra.empty())
+        return "\"track\" takes one name";
+    if (!validName(name))
+        return "bad track name \"" + name + "\" (letters, digits, '.', '_' and '-' only)";
+    auto known = lineOfName->find(name);
+    if (known != lineOfName->end())
+        return "track \"" + name + "\" is already defined on line " + std::to_string(known->second);
+    (*lineOfName)[name] = number;
+    tracks->push_back(TextTrack{name, {}});
+    return "";
+}
+
+bool trackTextParse(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
+                    std::string* error)
 {
     std::istringstream lines(text);
     std::string line;
+    std::map<std::string, int> lineOfName;
     for (int number = 1; std::getline(lines, line); number++) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string first, why;
         if (!(words >> first))
             continue;
         if (first == "track") {
-            std::string name, extra;
-            words >> name >> extra;
-            if (name.empty() || !extra.empty())
-                why = "\"track\" takes one name";
-            else
-                tracks->push_back(TextTrack{name, {}});
+            why = parseTrackLine(words, number, tracks, &lineOfName);
         } else if (tracks->empty()) {
             why = "a key before the first \"track\" line";
         } else {
@@ -86,9 +128,13 @@ bool trackTextParse(const std::string& text, std::vector<TextTrack>* tracks, std
             }
         }
         if (!why.empty()) {
-            *error = std::to_string(number) + ": " + why;
+            *error = source + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+    }
+    if (tracks->empty()) {
+        *error = source + ":1: no \"track\" line";
+        return false;
     }
     return true;
 }

@@ -1,0 +1,74 @@
+#include "support/file_read.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+static void fileError(QuobFileError* error, const char* what, const char* path, const char* why)
+{
+    if (why)
+        snprintf(error->message, sizeof error->message, "error %s file: %s (%s)", what, path, why);
+    else
+        snprintf(error->message, sizeof error->message, "error %s file: %s", what, path);
+}
+
+// fopen succeeds on a directory on some systems; reading it then fails in
+// ways that say nothing about the cause, so it is refused here by name.
+FILE* quobTryOpenFile(const char* path, QuobFileError* error)
+{
+    error->missing = 0;
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        int code = errno;
+        error->missing = code == ENOENT;
+        fileError(error, "opening", path, error->missing ? nullptr : strerror(code));
+        return nullptr;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        fclose(f);
+        fileError(error, "opening", path, "is a directory");
+        return nullptr;
+    }
+    return f;
+}
+
+// The stream's size when it fits a buffer of size + extra bytes, else -1.
+int32_t quobTryStreamSize(FILE* f, int32_t extra, const char* path, QuobFileError* error)
+{
+    long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    if (size < 0 || fseek(f, 0, SEEK_SET) != 0) {
+        fileError(error, "reading", path, "its size cannot be told");
+        return -1;
+    }
+    if (size > (long)INT32_MAX - extra) {
+        fileError(error, "reading", path, "larger than 2 GiB");
+        return -1;
+    }
+    return (int32_t)size;
+}
+
+char* quobTryLoadFile(const char* path, int32_t extra, int32_t* size, QuobFileError* error)
+{
+    *size = 0;
+    FILE* f = quobTryOpenFile(path, error);
+    if (!f)
+        return nullptr;
+    int32_t length = quobTryStreamSize(f, extra, path, error);
+    char* data = length >= 0 ? (char*)malloc((size_t)length + (size_t)extra + 1) : nullptr;
+    if (length >= 0 && !data)
+        fileError(error, "reading", path, "out of memory");
+    if (data && fread(data, 1, (size_t)length, f) != (size_t)length) {
+        fileError(error, "reading", path, ferror(f) ? strerror(errno) : "it ended early");
+        free(data);
+        data = nullptr;
+    }
+    fclose(f);
+    if (!data)
+        return nullptr;
+    memset(data + length, 0, (size_t)extra);
+    *size = length;
+    return data;
+}

@@ -82,6 +82,17 @@ static int quobModeBits(Uint32 format)
     return bits;
 }
 
+static int quobFillMode(const SDL_DisplayMode& m, DisplayMode* mode)
+{
+    const char* name = SDL_GetDisplayName(0);
+    snprintf(mode->dmDeviceName, sizeof mode->dmDeviceName, "%s", name ? name : "Display 0");
+    mode->dmBitsPerPel = quobModeBits(m.format);
+    mode->dmPelsWidth = m.w;
+    mode->dmPelsHeight = m.h;
+    mode->dmDisplayFrequency = m.refresh_rate;
+    return 1;
+}
+
 void quobUseOffscreenVideo()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -104,15 +115,15 @@ int quobEnumDisplayMode(int index, DisplayMode* mode)
     if (index < 0 || !quobVideoUp() || index >= SDL_GetNumDisplayModes(0))
         return 0;
     SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(0, index, &m) != 0)
-        return 0;
-    const char* name = SDL_GetDisplayName(0);
-    snprintf(mode->dmDeviceName, sizeof mode->dmDeviceName, "%s", name ? name : "Display 0");
-    mode->dmBitsPerPel = quobModeBits(m.format);
-    mode->dmPelsWidth = m.w;
-    mode->dmPelsHeight = m.h;
-    mode->dmDisplayFrequency = m.refresh_rate;
-    return 1;
+    return SDL_GetDisplayMode(0, index, &m) == 0 && quobFillMode(m, mode);
+}
+
+int quobCurrentDisplayMode(DisplayMode* mode)
+{
+    if (virtualWidth > 0)
+        return quobEnumDisplayMode(0, mode);
+    SDL_DisplayMode m;
+    return quobVideoUp() && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0 && quobFillMode(m, mode);
 }
 
 int quobChangeDisplayMode(const DisplayMode* mode)

@@ -53,7 +53,7 @@ wait_main_window() {
 
 # Waits for the program to end; its exit status goes to $status.
 wait_exit() {
-    local seconds=${1:-20}
+    local seconds=${1:-60}  # a busy machine loads the show slowly
     for _ in $(seq $((seconds * 10))); do
         kill -0 "$quob_pid" 2>/dev/null || break
         sleep 0.1

@@ -5,15 +5,27 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
+# Escape in the show's window ends the program with status 0.
+escape_show() {
+    xdotool windowfocus "$1" 2>/dev/null
+    xdotool key Escape
+    wait_exit
+    [ "$status" = 0 ] || fail "Escape ended the show with status $status"
+}
+
+# After "Run" the show's window (the size of the screen's one mode) opens.
+expect_show_after_run() {
+    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
+    sleep 3
+    escape_show "$window"
+}
+
 case_escape() {
     export QUOB_NODIALOG=1
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key Escape
-    wait_exit
-    [ "$status" = 0 ] || fail "Escape ended the program with status $status"
+    escape_show "$window"
 }
 
 case_transport_keys() {
@@ -58,12 +70,44 @@ case_dialog_run() {
     [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
     xdotool windowfocus "$dialog" 2>/dev/null
     xdotool key Return
-    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
-    sleep 3
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key Escape
-    wait_exit
-    [ "$status" = 0 ] || fail "the run ended with status $status"
+    expect_show_after_run
+}
+
+# A list of single selection cannot be emptied: Ctrl+click on the mode list's
+# selected row and Ctrl+Space on the aspect list's leave both selected, so
+# Enter still runs the show.
+case_dialog_selection() {
+    start_xvfb
+    start_quob
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool mousemove --window "$dialog" 40 16 keydown ctrl click 1 keyup ctrl
+    xdotool key Tab ctrl+space
+    sleep 0.3
+    xdotool key Return
+    expect_show_after_run
+}
+
+# Without a sound card the only line about sound is the program's own: the
+# sound driver's own error lines stay off stderr. An empty ALSA configuration
+# stands for a machine without a card, whatever this one has.
+case_no_sound_card() {
+    export QUOB_NODIALOG=1 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-cards.conf"
+    : >"$ALSA_CONFIG_PATH"
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    # The sound device opens last in the start-up, which is slow on a busy machine.
+    for _ in $(seq 600); do
+        grep -q "sound output" "$work/stderr" && break
+        kill -0 "$quob_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    escape_show "$window"
+    local lines
+    lines=$(grep -i -c -e sound -e audio -e alsa -e pcm -e card "$work/stderr")
+    [ "$lines" = 1 ] || fail "$lines lines about sound on stderr, not 1"
+    grep -q "^QUOB: no sound output" "$work/stderr" || fail "the program's own line about sound is missing"
 }
 
 # Escape does nothing in the dialog; "Exit", reached with the keyboard, ends

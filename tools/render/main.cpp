@@ -4,8 +4,9 @@
 //
 // ROWS are rows (25 a second; "P:R" counts pattern P, row R) or ranges
 // FROM..TO, rendered at FPS frames a second (FROM included, TO not). Every
-// frame goes to PATTERN formatted with its number (default frame_%05d.png) and
-// is reported on stdout as "FILE ROW". The music row and the particle cloud's
+// frame goes to PATTERN with its number put in (one %d-style conversion; by
+// default renders/frame_%05d.png under the current folder, made if missing)
+// and is reported on stdout as "FILE ROW". The music row and the particle cloud's
 // clock follow a virtual clock, so the same command gives the same pictures.
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/sys.h"
+#include "frame_path.h"
 #include "png_write.h"
 #include "shell/headless.h"
 
@@ -23,7 +25,7 @@ struct RenderJob {
     int width = 1280, height = 720;
     float aspect = 1.7777778f;
     double fps = 25.0;
-    std::string pattern = "frame_%05d.png";
+    std::string pattern;  // empty: the default folder
     std::vector<double> rows;
 };
 
@@ -95,6 +97,8 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
             return "bad aspect";
         else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
             return "bad frame rate";
+        else if (option && a[1] == 'o' && framePatternProblem(argv[i + 1]))
+            return framePatternProblem(argv[i + 1]);
         else if (option && a[1] == 'o')
             job->pattern = argv[++i];
         else if (!option && !addRows(job, a))
@@ -107,13 +111,44 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
     return nullptr;
 }
 
+// The current folder as the start of a pattern: any '%' in it doubled.
+static std::string patternFolder()
+{
+    std::string folder;
+    for (char c : std::filesystem::current_path().string())
+        folder += c == '%' ? std::string("%%") : std::string(1, c);
+    return folder + "/";
+}
+
+// Output paths are the caller's: relative patterns start from the current
+// folder. Without -o, frames go to renders/ there, made if missing.
+static bool settleOutput(RenderJob* job)
+{
+    if (!job->pattern.empty()) {
+        if (job->pattern[0] != '/')
+            job->pattern = patternFolder() + job->pattern;
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute("renders");
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        fprintf(stderr, "quob-render: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    fprintf(stderr, "quob-render: writing to %s/ (choose with -o PATTERN)\n", folder.c_str());
+    job->pattern = patternFolder() + "renders/frame_%05d.png";
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     RenderJob job;
     if (const char* why = parseArgs(argc, argv, &job))
         return usage(why);
-    // Output paths are the caller's; the program then works from its own folder.
-    job.pattern = std::filesystem::absolute(job.pattern).string();
+    if (!settleOutput(&job))
+        return 1;
+    // The program works from its own folder from here on.
     if (!quobSysEnterProgramFolder())
         return usage("cannot find the program's folder");
     quobStartHeadless(job.width, job.height, job.aspect);
@@ -122,13 +157,12 @@ int main(int argc, char** argv)
     for (size_t frame = 0; frame < job.rows.size(); frame++) {
         quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
         milliseconds += 1000.0 / job.fps;
-        char path[4096];
-        snprintf(path, sizeof path, job.pattern.c_str(), (int)frame);
-        if (!pngWrite(path, job.width, job.height, rgba.data())) {
-            fprintf(stderr, "quob-render: cannot write %s\n", path);
+        std::string path = framePath(job.pattern, (int)frame);
+        if (path.empty() || !pngWrite(path.c_str(), job.width, job.height, rgba.data())) {
+            fprintf(stderr, "quob-render: cannot write frame %zu of %s\n", frame, job.pattern.c_str());
             return 1;
         }
-        printf("%s %.3f\n", path, job.rows[frame]);
+        printf("%s %.3f\n", path.c_str(), job.rows[frame]);
     }
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "bad_files.h"
-#include "cues.h"
+#include "sync/cues.h"
 #include "temp_dir.h"
-#include "track_text.h"
+#include "sync/text.h"
 
 TEST(TrackText, ParsesPatternRowsNamesAndComments)
 {
@@ -18,9 +18,9 @@ TEST(TrackText, ParsesPatternRowsNamesAndComments)
         "    4:00  7\n"
         "track fxnum\n"
         "    0  3 smooth\n";
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse(text, "show.txt", &tracks, &error)) << error;
+    ASSERT_TRUE(sync_parse_text(text, "show.txt", &tracks, &error)) << error;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].name, "cam.rot");
     ASSERT_EQ(tracks[0].keys.size(), 4u);
@@ -58,34 +58,34 @@ TEST(TrackText, ErrorsNameTheLine)
         {"track a\n 99999999999999999999 1\n", "2: row \"99999999999999999999\" is outside -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
-        std::vector<TextTrack> tracks;
+        std::vector<SyncTextTrack> tracks;
         std::string error;
-        EXPECT_FALSE(trackTextParse(c.text, "show.txt", &tracks, &error)) << c.text;
+        EXPECT_FALSE(sync_parse_text(c.text, "show.txt", &tracks, &error)) << c.text;
         EXPECT_EQ(error, std::string("show.txt:") + c.error);
     }
 }
 
 TEST(TrackText, RoundTripsThroughFilesAndText)
 {
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse("track a\n -2147483648 3 lerp\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n"
+    ASSERT_TRUE(sync_parse_text("track a\n -2147483648 3 lerp\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n"
                                " 3001 5\n 33554431:63 -0 hold\ntrack b.c\n",
                                "show.txt", &tracks, &error));
-    std::vector<TextTrack> fromFiles;
-    for (const TextTrack& t : tracks) {
-        TextTrack back{t.name, {}};
-        ASSERT_TRUE(trackFileRead(trackFileBytes(t), &back, &error)) << error;
+    std::vector<SyncTextTrack> fromFiles;
+    for (const SyncTextTrack& t : tracks) {
+        SyncTextTrack back{t.name, {}};
+        ASSERT_TRUE(sync_parse_track_bytes(sync_track_bytes(t), &back, &error)) << error;
         fromFiles.push_back(back);
     }
-    std::string text = trackTextFormat(fromFiles);
-    std::vector<TextTrack> again;
-    ASSERT_TRUE(trackTextParse(text, "again.txt", &again, &error)) << error;
+    std::string text = sync_format_text(fromFiles);
+    std::vector<SyncTextTrack> again;
+    ASSERT_TRUE(sync_parse_text(text, "again.txt", &again, &error)) << error;
     ASSERT_EQ(again.size(), 2u);
     for (size_t i = 0; i < tracks.size(); i++)
-        EXPECT_EQ(trackFileBytes(again[i]), trackFileBytes(tracks[i])) << text;
-    EXPECT_EQ(trackFileBytes(tracks[1]), std::string(4, '\0'));
-    EXPECT_EQ(trackFileBytes(tracks[0]).size(), 4u + 9u * 6u);
+        EXPECT_EQ(sync_track_bytes(again[i]), sync_track_bytes(tracks[i])) << text;
+    EXPECT_EQ(sync_track_bytes(tracks[1]), std::string(4, '\0'));
+    EXPECT_EQ(sync_track_bytes(tracks[0]).size(), 4u + 9u * 6u);
     EXPECT_EQ(tracks[0].keys.front().row, INT_MIN);
     EXPECT_EQ(tracks[0].keys.back().row, INT_MAX);
 }
@@ -109,15 +109,15 @@ TEST(TrackTool, BadTextFilesEndTheCompileByName)
 
 TEST(TrackText, WritesTheShortestValueThatReadsBack)
 {
-    std::vector<TextTrack> tracks = {{"a", {{0, 0.7f, SYNC_LERP}, {64, 1.0f / 3.0f, SYNC_HOLD}}}};
-    EXPECT_EQ(trackTextFormat(tracks), "track a\n    0:00\t0.7\tlerp\n    1:00\t0.33333334\thold\n\n");
+    std::vector<SyncTextTrack> tracks = {{"a", {{0, 0.7f, SYNC_LERP}, {64, 1.0f / 3.0f, SYNC_HOLD}}}};
+    EXPECT_EQ(sync_format_text(tracks), "track a\n    0:00\t0.7\tlerp\n    1:00\t0.33333334\thold\n\n");
 }
 
-static std::vector<TextTrack> expandCues(const std::string& text)
+static std::vector<SyncTextTrack> expandCues(const std::string& text)
 {
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    EXPECT_TRUE(trackCuesExpand(text, "cues", &tracks, &error)) << error;
+    EXPECT_TRUE(sync_parse_cued_text(text, "cues", &tracks, &error)) << error;
     return tracks;
 }
 
@@ -125,10 +125,10 @@ TEST(TrackCues, PulsesRideOnTheTracksOwnCurve)
 {
     // A ramp from 0 to 64 over rows 0-64 (its value is the row), flat 2 after;
     // full hits on the first three beats of each pattern, a half hit on the last.
-    std::vector<TextTrack> tracks = expandCues("track g\n 0 0 lerp\n 1:00 64 hold\n 2:00 2\n"
+    std::vector<SyncTextTrack> tracks = expandCues("track g\n 0 0 lerp\n 1:00 64 hold\n 2:00 2\n"
                                                "pulse g 0:00..2:00 10 4 X...X...X...x...\n");
     ASSERT_EQ(tracks.size(), 1u);
-    const TextTrack& g = tracks[0];
+    const SyncTextTrack& g = tracks[0];
     struct Case {
         double row;
         float value;
@@ -138,15 +138,15 @@ TEST(TrackCues, PulsesRideOnTheTracksOwnCurve)
         {116, 64}, {127, 64}, {128, 2}, {500, 2},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(trackTextValue(g, c.row), c.value, 1e-4) << "row " << c.row;
+        EXPECT_NEAR(sync_text_value(g, c.row), c.value, 1e-4) << "row " << c.row;
     for (const TrackKey& k : g.keys)
         EXPECT_LE(k.row, 128) << "keys stay within the cue and the track's own keys";
 }
 
 TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
 {
-    std::vector<TextTrack> tracks = expandCues("track word\n 0 -1\nwords 10 13 1:00..2:00 4\n");
-    const TextTrack& w = tracks[0];
+    std::vector<SyncTextTrack> tracks = expandCues("track word\n 0 -1\nwords 10 13 1:00..2:00 4\n");
+    const SyncTextTrack& w = tracks[0];
     struct Case {
         double row;
         float value;
@@ -154,9 +154,9 @@ TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
         {63, -1}, {64, 10}, {75, 10}, {78, 10.5f}, {80, 11}, {96, 12}, {112, 13}, {127, 13}, {128, -1}, {900, -1},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(trackTextValue(w, c.row), c.value, 1e-4) << "row " << c.row;
+        EXPECT_NEAR(sync_text_value(w, c.row), c.value, 1e-4) << "row " << c.row;
 
-    std::vector<TextTrack> made = expandCues("track a\nwords 0 1 0..20\n");
+    std::vector<SyncTextTrack> made = expandCues("track a\nwords 0 1 0..20\n");
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
 }
@@ -177,9 +177,9 @@ TEST(TrackCues, ErrorsNameTheLine)
         {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
     };
     for (const Case& c : cases) {
-        std::vector<TextTrack> tracks;
+        std::vector<SyncTextTrack> tracks;
         std::string error;
-        EXPECT_FALSE(trackCuesExpand(c.text, "cues", &tracks, &error)) << c.text;
+        EXPECT_FALSE(sync_parse_cued_text(c.text, "cues", &tracks, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
 }

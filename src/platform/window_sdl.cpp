@@ -363,6 +363,8 @@ static WPARAM quobVirtualKey(SDL_Keycode key)
         return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
     switch (key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
@@ -377,6 +379,9 @@ static WPARAM quobVirtualKey(SDL_Keycode key)
     case SDLK_RETURN: return VK_RETURN;
     case SDLK_TAB: return VK_TAB;
     case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_ENTER: return VK_RETURN;
     default: return 0;
     }
 }

@@ -82,3 +82,27 @@ wait_window_of_size() {
     done
     return 1
 }
+
+# Waits until the program's stderr has a line matching the pattern (grep).
+wait_stderr() {
+    local pattern=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 10))); do
+        grep -q -- "$pattern" "$work/stderr" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the mean grey level of $window meets the awk condition
+# ("> 1", "== 0").
+wait_mean() {
+    local condition=$1 seconds=${2:-10} mean white
+    for _ in $(seq $((seconds * 10))); do
+        if read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null) &&
+            awk -v m="$mean" "BEGIN { exit !(m $condition) }"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}

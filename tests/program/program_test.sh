@@ -176,5 +176,35 @@ case_end() {
     [ "$status" = 0 ] || fail "the end of the show gave status $status"
 }
 
+# Author mode on a copy of the sources: the readout, a jump to a pattern, an
+# edit of the choreography that shows within seconds, a broken text and a
+# broken shader reported by file and line while the show runs on.
+case_author() {
+    export QUOB_NODIALOG=1
+    mkdir "$work/src"
+    cp "$(dirname "$QUOB_BIN")"/data/*.vs "$(dirname "$QUOB_BIN")"/data/*.fs \
+        "$(dirname "$QUOB_BIN")"/data/choreography.txt "$work/src/"
+    export QUOB_AUTHOR="$work/src"
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    wait_stderr "tracks read from $work/src/choreography.txt" 90 || fail "the choreography's text was not read"
+    xdotool windowfocus "$window" 2>/dev/null
+    # Pattern 1 (the first overlay), paused there, readout hidden.
+    xdotool key 1 Return space Tab
+    wait_mean '> 1' 10 || fail "the show at pattern 1 is black"
+    printf 'track effect.br\n    0:00 0\ntrack glow.br\n    0:00 0\n' >"$work/src/choreography.txt"
+    wait_mean '== 0' 5 || fail "the edit to black did not show within 5 s"
+    printf 'track effect.br\n    0:00 zero\n' >"$work/src/choreography.txt"
+    wait_stderr "$work/src/choreography.txt:2: bad value \"zero\"" 5 || fail "the broken text was not reported"
+    sed -i 's/gl_FragColor/gl_FragColour/' "$work/src/dstrukt.fs"
+    wait_stderr "$work/src/dstrukt.fs:[0-9]*:[0-9]*: error" 10 || fail "the broken shader was not reported"
+    wait_mean '> 0' 5 || fail "the problems are not on the screen"
+    kill -0 "$quob_pid" 2>/dev/null || fail "the broken sources ended the program"
+    xdotool key Escape
+    wait_exit 30
+    [ "$status" = 0 ] || fail "Escape in author mode ended the program with status $status"
+}
+
 "case_$1"
 echo "ok: $1"

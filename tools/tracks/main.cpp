@@ -1,5 +1,6 @@
 // quob-tracks: compiles the text form of sync tracks into .track files and
-// dumps .track files back to text.
+// dumps .track files back to text. The text may hold cues (sync/cues.h),
+// which both commands that read it write out as plain keys.
 //
 //     quob-tracks compile TEXT-FILE PREFIX   writes PREFIX_<name>.track per track
 //     quob-tracks dump PREFIX                prints every PREFIX_*.track as text
@@ -13,9 +14,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "cues.h"
 #include "support/file_read.h"
-#include "track_text.h"
+#include "sync/cues.h"
+#include "sync/text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,30 +29,32 @@ static int usage()
 
 static bool readWhole(const std::string& path, std::string* bytes, std::string* why)
 {
-    int32_t size = 0;
     QuobFileError error;
-    char* data = quobTryLoadFile(path.c_str(), 0, &size, &error);
-    if (!data) {
-        *why = error.message;
-        return false;
-    }
-    bytes->assign(data, (size_t)size);
-    free(data);
-    return true;
+    if (quobTryLoadString(path.c_str(), bytes, &error))
+        return true;
+    *why = error.message;
+    return false;
+}
+
+// The tracks of a text file, its cues written out as keys.
+static bool readTracks(const std::string& path, std::vector<SyncTextTrack>* tracks)
+{
+    std::string text, error;
+    if (readWhole(path, &text, &error) && sync_parse_cued_text(text, path, tracks, &error))
+        return true;
+    fprintf(stderr, "quob-tracks: %s\n", error.c_str());
+    return false;
 }
 
 static int compile(const std::string& textPath, const std::string& prefix)
 {
-    std::string text, error;
-    std::vector<TextTrack> tracks;
-    if (!readWhole(textPath, &text, &error) || !trackTextParse(text, textPath, &tracks, &error)) {
-        fprintf(stderr, "quob-tracks: %s\n", error.c_str());
+    std::vector<SyncTextTrack> tracks;
+    if (!readTracks(textPath, &tracks))
         return 1;
-    }
-    for (const TextTrack& t : tracks) {
+    for (const SyncTextTrack& t : tracks) {
         std::string path = prefix + "_" + t.name + ".track";
         std::ofstream out(path, std::ios::binary);
-        out << trackFileBytes(t);
+        out << sync_track_bytes(t);
         if (!out) {
             fprintf(stderr, "quob-tracks: cannot write %s\n", path.c_str());
             return 1;
@@ -72,37 +75,34 @@ static int dump(const std::string& prefix)
             files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     for (const std::string& path : files) {
         std::string bytes, error;
-        TextTrack t;
+        SyncTextTrack t;
         t.name = fs::path(path).stem().string().substr(stem.size());
         if (!readWhole(path, &bytes, &error)) {
             fprintf(stderr, "quob-tracks: %s\n", error.c_str());
             return 1;
         }
-        if (!trackFileRead(bytes, &t, &error)) {
+        if (!sync_parse_track_bytes(bytes, &t, &error)) {
             fprintf(stderr, "quob-tracks: %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         tracks.push_back(t);
     }
-    std::cout << trackTextFormat(tracks);
+    std::cout << sync_format_text(tracks);
     return 0;
 }
 
 static int expand(const std::string& cuePath, const std::string& textPath)
 {
-    std::string text, error;
-    std::vector<TextTrack> tracks;
-    if (!readWhole(cuePath, &text, &error) || !trackCuesExpand(text, cuePath, &tracks, &error)) {
-        fprintf(stderr, "quob-tracks: %s\n", error.c_str());
+    std::vector<SyncTextTrack> tracks;
+    if (!readTracks(cuePath, &tracks))
         return 1;
-    }
     std::ofstream out(textPath, std::ios::binary);
     out << "# Made by quob-tracks expand from " << fs::path(cuePath).filename().string()
         << ": every cue written out as keys. Edit that file, not this one.\n\n"
-        << trackTextFormat(tracks);
+        << sync_format_text(tracks);
     if (!out) {
         fprintf(stderr, "quob-tracks: cannot write %s\n", textPath.c_str());
         return 1;

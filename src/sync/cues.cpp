@@ -1,4 +1,4 @@
-#include "cues.h"
+#include "sync/cues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "sync/track.h"
 
-float trackTextValue(const TextTrack& track, double row)
+float sync_text_value(const SyncTextTrack& track, double row)
 {
     SyncTrack view = {nullptr, const_cast<TrackKey*>(track.keys.data()), (int)track.keys.size()};
     return sync_value(&view, row);
@@ -15,7 +15,7 @@ float trackTextValue(const TextTrack& track, double row)
 
 // How the curve runs on from a row: the interpolation of the last key at or
 // before it (hold before the first key, where the curve is flat).
-static int interpolationAt(const TextTrack& track, int row)
+static int interpolationAt(const SyncTextTrack& track, int row)
 {
     int type = SYNC_HOLD;
     for (const TrackKey& k : track.keys)
@@ -38,14 +38,14 @@ struct KeyList {
         keys.push_back(TrackKey{row, value, interpolation});
     }
     // The track's own curve at a row.
-    void follow(const TextTrack& base, int row) { add(row, trackTextValue(base, row), interpolationAt(base, row)); }
+    void follow(const SyncTextTrack& base, int row) { add(row, sync_text_value(base, row), interpolationAt(base, row)); }
 };
 
 // Replaces the track's keys in [from, to) by the made ones; at `to` the
 // track's own curve takes over again.
-static void splice(TextTrack* track, int from, int to, const std::vector<TrackKey>& made)
+static void splice(SyncTextTrack* track, int from, int to, const std::vector<TrackKey>& made)
 {
-    const TextTrack base = *track;
+    const SyncTextTrack base = *track;
     std::vector<TrackKey> keys;
     for (const TrackKey& k : base.keys)
         if (k.row < from)
@@ -53,7 +53,7 @@ static void splice(TextTrack* track, int from, int to, const std::vector<TrackKe
     keys.insert(keys.end(), made.begin(), made.end());
     bool resumes = std::any_of(base.keys.begin(), base.keys.end(), [to](const TrackKey& k) { return k.row == to; });
     if (!resumes)
-        keys.push_back(TrackKey{to, trackTextValue(base, to), interpolationAt(base, to)});
+        keys.push_back(TrackKey{to, sync_text_value(base, to), interpolationAt(base, to)});
     for (const TrackKey& k : base.keys)
         if (k.row >= to)
             keys.push_back(k);
@@ -64,8 +64,8 @@ static bool parseRange(const std::string& word, int* from, int* to)
 {
     size_t dots = word.find("..");
     std::string why;
-    return dots != std::string::npos && trackTextRow(word.substr(0, dots), from, &why) &&
-           trackTextRow(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
+    return dots != std::string::npos && sync_parse_row(word.substr(0, dots), from, &why) &&
+           sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
 }
 
 static bool parseNumber(const std::string& word, double* value)
@@ -75,12 +75,12 @@ static bool parseNumber(const std::string& word, double* value)
     return !word.empty() && *end == 0 && std::isfinite(*value);
 }
 
-static TextTrack* findTrack(std::vector<TextTrack>* tracks, const std::string& name)
+static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::string& name)
 {
-    for (TextTrack& t : *tracks)
+    for (SyncTextTrack& t : *tracks)
         if (t.name == name)
             return &t;
-    tracks->push_back(TextTrack{name, {}});
+    tracks->push_back(SyncTextTrack{name, {}});
     return &tracks->back();
 }
 
@@ -98,7 +98,7 @@ static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, 
     return hits;
 }
 
-static std::string pulse(std::istringstream& words, std::vector<TextTrack>* tracks)
+static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
 {
     std::string name, range, amountWord, decayWord, rhythm, extra;
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
@@ -115,8 +115,8 @@ static std::string pulse(std::istringstream& words, std::vector<TextTrack>* trac
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
 
-    TextTrack* track = findTrack(tracks, name);
-    const TextTrack base = *track;
+    SyncTextTrack* track = findTrack(tracks, name);
+    const SyncTextTrack base = *track;
     std::vector<std::pair<int, float>> hits = rhythmHits(rhythm, from, to);
     KeyList made;
     made.follow(base, from);
@@ -125,8 +125,8 @@ static std::string pulse(std::istringstream& words, std::vector<TextTrack>* trac
         int last = i + 1 < hits.size() ? hits[i + 1].first - 1 : to - 1;
         int end = std::min(hit + (int)decay, last);
         if (hit - 1 > made.keys.back().row)
-            made.add(hit - 1, trackTextValue(base, hit - 1), SYNC_HOLD);
-        made.add(hit, (float)(trackTextValue(base, hit) + amount * hits[i].second), SYNC_LERP);
+            made.add(hit - 1, sync_text_value(base, hit - 1), SYNC_HOLD);
+        made.add(hit, (float)(sync_text_value(base, hit) + amount * hits[i].second), SYNC_LERP);
         if (end > hit)
             made.follow(base, end);
     }
@@ -134,7 +134,7 @@ static std::string pulse(std::istringstream& words, std::vector<TextTrack>* trac
     return "";
 }
 
-static std::string scroll(std::istringstream& words, std::vector<TextTrack>* tracks)
+static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
 {
     std::string firstWord, lastWord, range, slideWord, extra;
     words >> firstWord >> lastWord >> range >> slideWord >> extra;
@@ -166,7 +166,7 @@ static std::string scroll(std::istringstream& words, std::vector<TextTrack>* tra
     return "";
 }
 
-bool trackCuesExpand(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
+bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                      std::string* error)
 {
     // Cue lines are taken out (left blank, so line numbers stay) and applied
@@ -183,7 +183,7 @@ bool trackCuesExpand(const std::string& text, const std::string& source, std::ve
             cues.push_back({number, line.substr(0, line.find('#'))});
         plain += (cue ? "" : line) + "\n";
     }
-    if (!trackTextParse(plain, source, tracks, error))
+    if (!sync_parse_text(plain, source, tracks, error))
         return false;
     for (const auto& cue : cues) {
         std::istringstream words(cue.second);

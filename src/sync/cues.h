@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "track_text.h"
+#include "sync/text.h"
 
 // Parses text with track blocks and cue lines, read from source (a file name,
 // for the messages), into plain tracks. On an error returns false with
 // "SOURCE:LINE: what is wrong" in error.
-bool trackCuesExpand(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
-                     std::string* error);
+bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                          std::string* error);
 
 // The value of a track's curve at a row, as the show evaluates it.
-float trackTextValue(const TextTrack& track, double row);
+float sync_text_value(const SyncTextTrack& track, double row);

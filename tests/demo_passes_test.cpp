@@ -102,6 +102,17 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
         EXPECT_LT(std::abs(out[i * 4]), std::abs(in[i * 4])) << "point " << i << " moves toward its home";
         EXPECT_GT(out[i * 4] * in[i * 4], 0.0f) << "without overshooting";
     }
+
+    // One very long step (a slow frame) under a strong pull lands on the
+    // figure, the drift holding it off by at most 2 * |flow| / ret, the same as
+    // many short steps would: not scattered by one long stride of the drift.
+    quobPushFBO(dst);
+    demoDeformPass(src, field, 1000.0f, 1.0f, 0.0f, 15.0f);
+    quobPopFBO();
+    out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
+    for (int i = 0; i < 16; i++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_LE(std::abs(out[i * 4 + c]), 2.0f * 2.0f / 15.0f + 1e-3f) << "point " << i << " axis " << c;
 }
 
 // A one-texel spike in an empty distance buffer spreads over exactly the radius

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bad_files.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ class ShowBadData : public testing::TestWithParam<Spoilt> {};
 TEST_P(ShowBadData, EndsWithTheFilesName)
 {
     const Spoilt& c = GetParam();
-    fs::path dir = fs::temp_directory_path() / (std::string("quob_show_bad_") + c.test);
+    fs::path dir = runTempPath(std::string("quob_show_bad_") + c.test);
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     fs::copy_file(QUOB_RENDER, dir / "quob-render");

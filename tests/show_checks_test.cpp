@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "png_read.h"
+#include "temp_dir.h"
 #include "sync/data.h"
 #include "sync/music.h"
 #include "sync/track.h"
@@ -75,7 +75,7 @@ bool meantDark(int row)
 std::vector<Sample> renderShow(std::string* rendered)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("quob_show_checks_" + std::to_string(std::hash<std::string>()(QUOB_RENDER)));
+    fs::path dir = runTempPath("quob_show_checks");
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string command = std::string(QUOB_RENDER) + " -s 160x90 -f 1 -o " + (dir / "f_%03d.png").string() +

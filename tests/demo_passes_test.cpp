@@ -52,6 +52,8 @@ TEST(DemoPasses, BlurStepsBySourceTexelsAndCoversASmallerTarget)
     demoBlurPass(src, 0.6f, 2.0f);
     EXPECT_EQ(glPixel(100, 100)[0], 0) << "nothing above the threshold";
     quobPopFBO();
+    free(src);
+    free(dst);
 }
 
 TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
@@ -69,6 +71,8 @@ TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
     EXPECT_LT(std::min(even, odd), 70) << "every other line darkened";
     EXPECT_GT(std::max(even, odd), 110);
     quobPopFBO();
+    free(src);
+    free(dst);
 }
 
 TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
@@ -113,6 +117,8 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
     for (int i = 0; i < 16; i++)
         for (int c = 0; c < 3; c++)
             EXPECT_LE(std::abs(out[i * 4 + c]), 2.0f * 2.0f / 15.0f + 1e-3f) << "point " << i << " axis " << c;
+    for (RenderTarget* t : {src, field, dst})
+        free(t);
 }
 
 // A one-texel spike in an empty distance buffer spreads over exactly the radius
@@ -178,4 +184,6 @@ TEST(DemoPasses, ThresholdOnlyAddsAndOcclusionScalesByTheColourTarget)
     EXPECT_EQ(uniform1f(ssaoenviShader, "radiusy"), (float)(1.0 / 576));
     EXPECT_NEAR(glPixel(16, 16)[0], 128, 1) << "no depth: the colour passes unchanged";
     quobPopFBO();
+    for (RenderTarget* t : {dst, colour, depth})
+        free(t);
 }

@@ -31,6 +31,8 @@
 #include "sync/music.h"
 #include "sync/text_load.h"
 
+enum { QUOB_RENDER_MAX_FRAMES = 100000 };
+
 struct RenderJob {
     int width = 1280, height = 720;
     float aspect = 1.7777778f;
@@ -49,7 +51,7 @@ static int usage(const char* why)
     return 2;
 }
 
-// "123", "123.5" or "P:R".
+// "123", "123.5" or "P:R"; finite numbers only.
 static bool parseRow(const char* text, double* row)
 {
     char* end = nullptr;
@@ -60,10 +62,10 @@ static bool parseRow(const char* text, double* row)
         const char* rest = end + 1;
         double within = strtod(rest, &end);
         *row = first * 64.0 + within;
-        return end != rest && *end == 0;
+        return end != rest && *end == 0 && std::isfinite(*row);
     }
     *row = first;
-    return *end == 0;
+    return *end == 0 && std::isfinite(*row);
 }
 
 static bool addRows(RenderJob* job, const char* spec)
@@ -80,8 +82,26 @@ static bool addRows(RenderJob* job, const char* spec)
     if (!parseRow(s.substr(0, dots).c_str(), &from) || !parseRow(s.substr(dots + 2).c_str(), &to) || to < from)
         return false;
     double step = 25.0 / job->fps;
+    if ((to - from) / step > QUOB_RENDER_MAX_FRAMES)
+        return false;
     for (long i = 0; from + i * step < to - 1e-9; i++)
         job->rows.push_back(from + i * step);
+    return true;
+}
+
+// "WIDTHxHEIGHT", each from 16 to 8192.
+static bool parseSize(const char* text, int* width, int* height)
+{
+    char* end = nullptr;
+    long w = strtol(text, &end, 10);
+    if (end == text || *end != 'x')
+        return false;
+    const char* rest = end + 1;
+    long h = strtol(rest, &end, 10);
+    if (end == rest || *end || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    *width = (int)w;
+    *height = (int)h;
     return true;
 }
 
@@ -114,21 +134,19 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
         bool option = a[0] == '-' && strlen(a) == 2 && strchr("safo", a[1]);
         if (option && i + 1 >= argc)
             return "an option lacks its value";
-        if (option && a[1] == 's' && sscanf(argv[++i], "%dx%d", &job->width, &job->height) != 2)
-            return "bad size";
+        if (option && a[1] == 's' && !parseSize(argv[++i], &job->width, &job->height))
+            return "bad size (WIDTHxHEIGHT, from 16x16 to 8192x8192)";
         else if (option && a[1] == 'a' && !(job->aspect = parseAspect(argv[++i])))
             return "bad aspect";
-        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
-            return "bad frame rate";
+        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0 && job->fps <= 1000))
+            return "bad frame rate (above 0, at most 1000)";
         else if (option && a[1] == 'o' && framePatternProblem(argv[i + 1]))
             return framePatternProblem(argv[i + 1]);
         else if (option && a[1] == 'o')
             job->pattern = argv[++i];
         else if (!option && !addRows(job, a))
-            return "bad row or range";
+            return "bad row or range (finite rows, at most 100000 frames a range)";
     }
-    if (job->width < 16 || job->height < 16 || job->width > 8192 || job->height > 8192)
-        return "the size must lie between 16x16 and 8192x8192";
     if (job->rows.empty())
         return "no rows to render";
     return nullptr;

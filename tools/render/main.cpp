@@ -17,6 +17,7 @@
 
 #include "platform/sys.h"
 #include "png_write.h"
+#include "show_args.h"
 #include "shell/headless.h"
 
 struct RenderJob {
@@ -35,51 +36,24 @@ static int usage(const char* why)
     return 2;
 }
 
-// "123", "123.5" or "P:R".
-static bool parseRow(const char* text, double* row)
-{
-    char* end = nullptr;
-    double first = strtod(text, &end);
-    if (end == text)
-        return false;
-    if (*end == ':') {
-        const char* rest = end + 1;
-        double within = strtod(rest, &end);
-        *row = first * 64.0 + within;
-        return end != rest && *end == 0;
-    }
-    *row = first;
-    return *end == 0;
-}
-
 static bool addRows(RenderJob* job, const char* spec)
 {
     std::string s = spec;
     size_t dots = s.find("..");
     double from, to;
     if (dots == std::string::npos) {
-        if (!parseRow(spec, &from))
+        if (!parseShowRow(spec, &from))
             return false;
         job->rows.push_back(from);
         return true;
     }
-    if (!parseRow(s.substr(0, dots).c_str(), &from) || !parseRow(s.substr(dots + 2).c_str(), &to) || to < from)
+    if (!parseShowRow(s.substr(0, dots).c_str(), &from) || !parseShowRow(s.substr(dots + 2).c_str(), &to) ||
+        to < from)
         return false;
     double step = 25.0 / job->fps;
     for (long i = 0; from + i * step < to - 1e-9; i++)
         job->rows.push_back(from + i * step);
     return true;
-}
-
-static float parseAspect(const char* text)
-{
-    if (strcmp(text, "4:3") == 0)
-        return 1.3333334f;
-    if (strcmp(text, "16:10") == 0)
-        return 1.6f;
-    if (strcmp(text, "16:9") == 0)
-        return 1.7777778f;
-    return 0.0f;
 }
 
 static const char* parseArgs(int argc, char** argv, RenderJob* job)
@@ -91,7 +65,7 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
             return "an option lacks its value";
         if (option && a[1] == 's' && sscanf(argv[++i], "%dx%d", &job->width, &job->height) != 2)
             return "bad size";
-        else if (option && a[1] == 'a' && !(job->aspect = parseAspect(argv[++i])))
+        else if (option && a[1] == 'a' && !(job->aspect = parseMonitorAspect(argv[++i])))
             return "bad aspect";
         else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
             return "bad frame rate";

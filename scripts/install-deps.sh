@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package listed in packages.txt beside this script.
+# Installs every Debian package listed in the given lists (default: the
+# project's own, packages.txt beside this script).
 # Safe to run again: when everything is present it changes nothing.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$@" | grep -v '^$' | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +18,10 @@ done
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps: ${#missing[@]} Debian packages are missing and only root can install them; as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -9,6 +9,7 @@
 #include "report_capture.h"
 #include "shell/dialog.h"
 #include "shell/display.h"
+#include "shell/settings.h"
 
 // The dialog's controls in memory, with one list operation set to fail.
 struct FakeList {
@@ -22,6 +23,7 @@ static struct {
     UINT fullscreen;
     INT_PTR ended;
     std::vector<DisplayMode> modes;
+    DisplayMode desktop;  // zero: the desktop's mode is unknown
     int failId;        // control whose operation fails, 0 for none
     UINT failMessage;  // 0: getting the control itself
     int failAt;        // which call of that kind fails (1 = the first)
@@ -34,6 +36,7 @@ static void fakeReset(std::vector<DisplayMode> modes)
     fake.fullscreen = BST_UNCHECKED;
     fake.ended = -2;
     fake.modes = modes;
+    fake.desktop = DisplayMode{};
     fake.failId = 0;
     fake.calls = 0;
 }
@@ -91,10 +94,16 @@ static int fakeEnum(int index, DisplayMode* mode)
     return 1;
 }
 
+static int fakeDesktop(DisplayMode* mode)
+{
+    *mode = fake.desktop;
+    return fake.desktop.dmPelsWidth > 0;
+}
+
 struct DialogTest : testing::Test {
     void SetUp() override
     {
-        quobDialogOps = {fakeGetItem, fakeSend, fakeCheck, fakeIsChecked, fakeEnd, fakeEnum};
+        quobDialogOps = {fakeGetItem, fakeSend, fakeCheck, fakeIsChecked, fakeEnd, fakeEnum, fakeDesktop};
         fakeReset(standardModes());
     }
     void TearDown() override { quobDialogOpsReset(); }
@@ -242,4 +251,83 @@ TEST_F(DialogTest, BadAspectDataAndNoModes)
     reports.fatals.clear();
     send(WM_INITDIALOG);
     EXPECT_EQ(reports.fatals, std::vector<std::string>{"Could not find any suitable display modes"});
+}
+
+// In the developer mode every box returns: "Run" goes on through its steps
+// after a failure and reports each later one.
+TEST_F(DialogTest, DeveloperRunReportsEveryLaterFailure)
+{
+    struct Case {
+        int id;
+        UINT message;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {QUOB_ID_MODES, 0, {"Error 9456", "Error 7678", "Error 3256"}},
+        {QUOB_ID_MODES, LB_GETCURSEL, {"Error 7678", "Error 3256"}},
+        {QUOB_ID_ASPECTS, 0, {"Error 4589", "Error 9822", "Error 6123", "Error 9218"}},
+        {QUOB_ID_ASPECTS, LB_GETCURSEL, {"Error 9822", "Error 6123", "Error 9218"}},
+    };
+    for (const Case& c : cases) {
+        fakeReset(standardModes());
+        ReportCapture reports;
+        send(WM_INITDIALOG);
+        quobDisplay.modeIndex = 7;
+        quobDisplay.aspect = 1.6f;
+        fake.failId = c.id;
+        fake.failMessage = c.message;
+        fake.failAt = 1;
+        fake.calls = 0;
+        send(WM_COMMAND, QUOB_ID_RUN);
+        EXPECT_EQ(reports.fatals, c.errors);
+        EXPECT_EQ(fake.ended, IDOK) << "the developer mode still runs";
+        EXPECT_EQ(quobDisplay.modeIndex, c.id == QUOB_ID_MODES ? 7 : 0) << "a failed read keeps the mode";
+        EXPECT_EQ(quobDisplay.aspect, c.id == QUOB_ID_ASPECTS ? 1.6f : 1.3333334f);
+        EXPECT_EQ(quobDisplay.letterbox, c.id == QUOB_ID_ASPECTS ? 0.90000004f : 0.75f);
+    }
+}
+
+// The aspect entry that fits the desktop's shape is preselected, in the
+// dialog and in the defaults taken without it; the list itself keeps its order.
+static const struct {
+    int width, height;
+    int entry;
+} desktopShapes[] = {
+    {1280, 720, 2},   // 16:9
+    {1920, 1200, 1},  // 16:10
+    {1024, 768, 0},   // 4:3
+    {2560, 1080, 2},  // wider than 16:9: 16:9 stretches it least
+    {1366, 768, 2},   // 16:9 give or take a pixel
+    {1280, 1024, 0},  // 5:4
+    {0, 0, 0},        // unknown
+};
+
+TEST_F(DialogTest, AspectFitsTheDesktop)
+{
+    for (const auto& shape : desktopShapes) {
+        fakeReset(standardModes());
+        fake.desktop = DisplayMode{"DISPLAY1", 32, shape.width, shape.height, 60};
+        send(WM_INITDIALOG);
+        EXPECT_EQ(fake.lists[1].texts, (std::vector<std::string>{"4:3", "16:10", "16:9"}));
+        EXPECT_EQ(fake.lists[1].data, (std::vector<LRESULT>{0, 1, 2}));
+        EXPECT_EQ(fake.lists[1].selected, shape.entry) << shape.width << "x" << shape.height;
+        send(WM_COMMAND, QUOB_ID_RUN);
+        EXPECT_EQ(quobDisplay.aspect, quobAspects[shape.entry]);
+    }
+}
+
+TEST(DefaultSettings, AspectFitsTheDesktop)
+{
+    ReportCapture reports;  // the developer mode accepts every size
+    setenv("QUOB_NODIALOG", "1", 1);
+    for (const auto& shape : desktopShapes) {
+        if (shape.width == 0)
+            continue;  // a virtual display always has a size
+        quobUseVirtualDisplay(shape.width, shape.height);
+        ASSERT_EQ(quobChooseSettings(), 1);
+        EXPECT_EQ(quobDisplay.aspect, quobAspects[shape.entry]) << shape.width << "x" << shape.height;
+        EXPECT_EQ(quobDisplay.modeIndex, 0);
+    }
+    EXPECT_TRUE(reports.fatals.empty());
+    quobUseVirtualDisplay(0, 0);
+    unsetenv("QUOB_NODIALOG");
 }

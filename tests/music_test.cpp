@@ -5,22 +5,11 @@
 #include <thread>
 
 #include "bad_files.h"
+#include "music_tone.h"
 #include "report_capture.h"
 #include "shell/winproc.h"
 #include "sync/music.h"
 #include "temp_dir.h"
-
-// The 10-second test tone, opened on the audio device of this run.
-static HSTREAM openTone()
-{
-    static bool deviceOpen = false;
-    if (!deviceOpen)
-        deviceOpen = quobAudioInit(nullptr, 44100);
-    quobAudioStreamFree(quobMusic);
-    quobMusic = quobAudioStreamCreateFile(QUOB_TEST_TONE);
-    quobAudioStart();
-    return quobMusic;
-}
 
 static void sleepMs(int ms)
 {

@@ -2,7 +2,6 @@
 // overlay of the choreography is a picture (neither black nor garbage), the
 // letterbox bands stay black, and the same command gives the same pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,26 +10,7 @@
 #include <string>
 #include <vector>
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-static Picture readPng(const std::string& path)
-{
-    Picture p;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return p;
-    image.format = PNG_FORMAT_RGBA;
-    p.width = (int)image.width;
-    p.height = (int)image.height;
-    p.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr))
-        p = Picture{};
-    return p;
-}
+#include "png_read.h"
 
 // Mean and spread of the grey level over rows [top, bottom).
 static void greyStats(const Picture& p, int top, int bottom, double* mean, double* spread)

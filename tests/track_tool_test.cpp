@@ -4,7 +4,7 @@
 
 #include "bad_files.h"
 #include "temp_dir.h"
-#include "track_text.h"
+#include "sync/text.h"
 
 TEST(TrackText, ParsesPatternRowsNamesAndComments)
 {
@@ -17,9 +17,9 @@ TEST(TrackText, ParsesPatternRowsNamesAndComments)
         "    4:00  7\n"
         "track fxnum\n"
         "    0  3 smooth\n";
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse(text, "show.txt", &tracks, &error)) << error;
+    ASSERT_TRUE(sync_parse_text(text, "show.txt", &tracks, &error)) << error;
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].name, "cam.rot");
     ASSERT_EQ(tracks[0].keys.size(), 4u);
@@ -57,34 +57,34 @@ TEST(TrackText, ErrorsNameTheLine)
         {"track a\n 99999999999999999999 1\n", "2: row \"99999999999999999999\" is outside -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
-        std::vector<TextTrack> tracks;
+        std::vector<SyncTextTrack> tracks;
         std::string error;
-        EXPECT_FALSE(trackTextParse(c.text, "show.txt", &tracks, &error)) << c.text;
+        EXPECT_FALSE(sync_parse_text(c.text, "show.txt", &tracks, &error)) << c.text;
         EXPECT_EQ(error, std::string("show.txt:") + c.error);
     }
 }
 
 TEST(TrackText, RoundTripsThroughFilesAndText)
 {
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     std::string error;
-    ASSERT_TRUE(trackTextParse("track a\n -2147483648 3 lerp\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n"
+    ASSERT_TRUE(sync_parse_text("track a\n -2147483648 3 lerp\n 0 0.1 lerp\n 1:05 -2.75 ease\n 3000 1e-7 square\n"
                                " 3001 5\n 33554431:63 -0 hold\ntrack b.c\n",
                                "show.txt", &tracks, &error));
-    std::vector<TextTrack> fromFiles;
-    for (const TextTrack& t : tracks) {
-        TextTrack back{t.name, {}};
-        ASSERT_TRUE(trackFileRead(trackFileBytes(t), &back, &error)) << error;
+    std::vector<SyncTextTrack> fromFiles;
+    for (const SyncTextTrack& t : tracks) {
+        SyncTextTrack back{t.name, {}};
+        ASSERT_TRUE(sync_parse_track_bytes(sync_track_bytes(t), &back, &error)) << error;
         fromFiles.push_back(back);
     }
-    std::string text = trackTextFormat(fromFiles);
-    std::vector<TextTrack> again;
-    ASSERT_TRUE(trackTextParse(text, "again.txt", &again, &error)) << error;
+    std::string text = sync_format_text(fromFiles);
+    std::vector<SyncTextTrack> again;
+    ASSERT_TRUE(sync_parse_text(text, "again.txt", &again, &error)) << error;
     ASSERT_EQ(again.size(), 2u);
     for (size_t i = 0; i < tracks.size(); i++)
-        EXPECT_EQ(trackFileBytes(again[i]), trackFileBytes(tracks[i])) << text;
-    EXPECT_EQ(trackFileBytes(tracks[1]), std::string(4, '\0'));
-    EXPECT_EQ(trackFileBytes(tracks[0]).size(), 4u + 9u * 6u);
+        EXPECT_EQ(sync_track_bytes(again[i]), sync_track_bytes(tracks[i])) << text;
+    EXPECT_EQ(sync_track_bytes(tracks[1]), std::string(4, '\0'));
+    EXPECT_EQ(sync_track_bytes(tracks[0]).size(), 4u + 9u * 6u);
     EXPECT_EQ(tracks[0].keys.front().row, INT_MIN);
     EXPECT_EQ(tracks[0].keys.back().row, INT_MAX);
 }

@@ -15,14 +15,7 @@ ShaderProgram obudeformShader;
 ShaderProgram blurdepthShader;
 ShaderProgram ssaoenviShader;
 
-struct ShaderFiles {
-    ShaderProgram* program;
-    const char* name;
-    const char* vsPath;
-    const char* fsPath;
-};
-
-static const ShaderFiles shaderTable[] = {
+const DemoShaderFiles demoShaderTable[DEMO_SHADER_COUNT] = {
     {&downShader, "down", "data/down.vs", "data/down.fs"},
     {&blurShader, "blur", "data/blur.vs", "data/blur.fs"},
     {&ssaoShader, "ssao", "data/ssao.vs", "data/ssao.fs"},
@@ -41,6 +34,6 @@ static const ShaderFiles shaderTable[] = {
 
 void demoLoadShaders()
 {
-    for (const ShaderFiles& row : shaderTable)
+    for (const DemoShaderFiles& row : demoShaderTable)
         *row.program = quobLoadShader(row.name, row.vsPath, row.fsPath, "");
 }

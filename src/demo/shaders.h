@@ -17,6 +17,17 @@ extern ShaderProgram obudeformShader;
 extern ShaderProgram blurdepthShader;
 extern ShaderProgram ssaoenviShader;
 
+// The table of the programs: where each one's global lives, its name in
+// messages and its two files.
+struct DemoShaderFiles {
+    ShaderProgram* program;
+    const char* name;
+    const char* vsPath;
+    const char* fsPath;
+};
+enum { DEMO_SHADER_COUNT = 14 };
+extern const DemoShaderFiles demoShaderTable[DEMO_SHADER_COUNT];
+
 // Loads all fourteen in table order, each with an empty header. A second call
 // loads them again into new program objects.
 void demoLoadShaders();

@@ -130,6 +130,7 @@ void quobInitGLSL()
     QUOB_FETCH(glCreateProgramObjectARB);
     QUOB_FETCH(glAttachObjectARB);
     QUOB_FETCH(glLinkProgramARB);
+    QUOB_FETCH(glDeleteObjectARB);
     QUOB_FETCH(glUseProgramObjectARB);
     QUOB_FETCH(glGetObjectParameterivARB);
     QUOB_FETCH(glGetInfoLogARB);

@@ -34,6 +34,7 @@
     X(PFNGLCREATEPROGRAMOBJECTARBPROC, glCreateProgramObjectARB)      \
     X(PFNGLATTACHOBJECTARBPROC, glAttachObjectARB)                    \
     X(PFNGLLINKPROGRAMARBPROC, glLinkProgramARB)                      \
+    X(PFNGLDELETEOBJECTARBPROC, glDeleteObjectARB)                    \
     X(PFNGLUSEPROGRAMOBJECTARBPROC, glUseProgramObjectARB)            \
     X(PFNGLGETOBJECTPARAMETERIVARBPROC, glGetObjectParameterivARB)    \
     X(PFNGLGETINFOLOGARBPROC, glGetInfoLogARB)                        \
@@ -75,6 +76,7 @@ QUOB_GL_PROCS(QUOB_DECLARE_PROC)
 #define glCreateProgramObjectARB quob_glCreateProgramObjectARB
 #define glAttachObjectARB quob_glAttachObjectARB
 #define glLinkProgramARB quob_glLinkProgramARB
+#define glDeleteObjectARB quob_glDeleteObjectARB
 #define glUseProgramObjectARB quob_glUseProgramObjectARB
 #define glGetObjectParameterivARB quob_glGetObjectParameterivARB
 #define glGetInfoLogARB quob_glGetInfoLogARB

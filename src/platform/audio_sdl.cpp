@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef QUOB_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 enum { QUOB_AUDIO_FRAME_BYTES = 4, QUOB_AUDIO_BUFFER_FRAMES = 1024 };
 
 struct QuobStream {
@@ -103,8 +107,22 @@ static void quobAudioCallback(void*, Uint8* out, int bytes)
 
 // ---- the device ----
 
+#ifdef QUOB_HAVE_ALSA
+static void quobAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA prints its own error lines while SDL looks for a sound card (eight of
+// them when there is none); the audio layer says in one line what it found.
+static void quobQuietSoundDriver()
+{
+#ifdef QUOB_HAVE_ALSA
+    snd_lib_error_set_handler(quobAlsaQuiet);
+#endif
+}
+
 static int quobOpenDevice()
 {
+    quobQuietSoundDriver();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
     SDL_AudioSpec want = {};

@@ -82,6 +82,9 @@ static GtkWidget* makeList(DialogList* list, int width, int height)
     list->view = GTK_TREE_VIEW(view);
     gtk_tree_view_set_headers_visible(list->view, FALSE);
     gtk_tree_view_set_enable_search(list->view, FALSE);
+    // A list box of single selection always holds one: Ctrl+click and
+    // Ctrl+Space on the selected row must not empty it.
+    gtk_tree_selection_set_mode(gtk_tree_view_get_selection(list->view), GTK_SELECTION_BROWSE);
     gtk_tree_view_insert_column_with_attributes(list->view, -1, "", gtk_cell_renderer_text_new(), "text",
                                                 COLUMN_TEXT, nullptr);
     GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);

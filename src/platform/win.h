@@ -47,6 +47,9 @@ enum : WPARAM {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,  // to VK_NUMPAD9 = 0x69; '0' to '9' and 'A' to 'Z' are their own codes
+    VK_NUMPAD9 = 0x69,
     VK_F1 = 0x70,
 };
 

@@ -16,6 +16,9 @@ const char* quobVideoProblem();
 // for an index past the last mode. A mode whose 24-bit colour is stored in
 // 32-bit pixels counts as 32 bits per pixel.
 int quobEnumDisplayMode(int index, DisplayMode* mode);
+// The mode the primary display's desktop is in now (not changed by full-screen
+// switches). Returns 0 when it cannot be known.
+int quobCurrentDisplayMode(DisplayMode* mode);
 // Headless runs: from now on the display offers exactly one mode of this size
 // (32 bpp, 60 Hz, named "Virtual"), and full-screen windows become plain
 // windows of that size. SDL's offscreen driver, for one, has no real modes.

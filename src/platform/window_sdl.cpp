@@ -82,6 +82,17 @@ static int quobModeBits(Uint32 format)
     return bits;
 }
 
+static int quobFillMode(const SDL_DisplayMode& m, DisplayMode* mode)
+{
+    const char* name = SDL_GetDisplayName(0);
+    snprintf(mode->dmDeviceName, sizeof mode->dmDeviceName, "%s", name ? name : "Display 0");
+    mode->dmBitsPerPel = quobModeBits(m.format);
+    mode->dmPelsWidth = m.w;
+    mode->dmPelsHeight = m.h;
+    mode->dmDisplayFrequency = m.refresh_rate;
+    return 1;
+}
+
 void quobUseOffscreenVideo()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -104,15 +115,15 @@ int quobEnumDisplayMode(int index, DisplayMode* mode)
     if (index < 0 || !quobVideoUp() || index >= SDL_GetNumDisplayModes(0))
         return 0;
     SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(0, index, &m) != 0)
-        return 0;
-    const char* name = SDL_GetDisplayName(0);
-    snprintf(mode->dmDeviceName, sizeof mode->dmDeviceName, "%s", name ? name : "Display 0");
-    mode->dmBitsPerPel = quobModeBits(m.format);
-    mode->dmPelsWidth = m.w;
-    mode->dmPelsHeight = m.h;
-    mode->dmDisplayFrequency = m.refresh_rate;
-    return 1;
+    return SDL_GetDisplayMode(0, index, &m) == 0 && quobFillMode(m, mode);
+}
+
+int quobCurrentDisplayMode(DisplayMode* mode)
+{
+    if (virtualWidth > 0)
+        return quobEnumDisplayMode(0, mode);
+    SDL_DisplayMode m;
+    return quobVideoUp() && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0 && quobFillMode(m, mode);
 }
 
 int quobChangeDisplayMode(const DisplayMode* mode)
@@ -352,6 +363,8 @@ static WPARAM quobVirtualKey(SDL_Keycode key)
         return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
     switch (key) {
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
@@ -366,6 +379,9 @@ static WPARAM quobVirtualKey(SDL_Keycode key)
     case SDLK_RETURN: return VK_RETURN;
     case SDLK_TAB: return VK_TAB;
     case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_ENTER: return VK_RETURN;
     default: return 0;
     }
 }

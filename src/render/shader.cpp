@@ -15,19 +15,38 @@ enum { QUOB_INFO_LOG_SIZE = 1024 };
 static char compileLog[QUOB_INFO_LOG_SIZE];
 static char linkLog[QUOB_INFO_LOG_SIZE];
 
+int quobTryCompileShader(GLenum type, const char* source, GLhandleARB* shader, char* log, int logSize)
+{
+    *shader = glCreateShaderObjectARB(type);
+    glShaderSourceARB(*shader, 1, &source, nullptr);
+    glCompileShaderARB(*shader);
+    GLint compiled = 0;
+    glGetObjectParameterivARB(*shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+    if (!compiled && logSize > 0) {
+        log[0] = 0;
+        glGetInfoLogARB(*shader, logSize, nullptr, log);
+    }
+    return compiled != 0;
+}
+
+int quobTryLinkProgram(GLhandleARB program, char* log, int logSize)
+{
+    glLinkProgramARB(program);
+    GLint linked = 0;
+    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (!linked && logSize > 0) {
+        log[0] = 0;
+        glGetInfoLogARB(program, logSize, nullptr, log);
+    }
+    return linked != 0;
+}
+
 GLhandleARB quobCompileShader(GLenum type, const char* name, const char* source)
 {
-    GLhandleARB shader = glCreateShaderObjectARB(type);
-    glShaderSourceARB(shader, 1, &source, nullptr);
-    glCompileShaderARB(shader);
-    GLint compiled = 0;
-    glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
-    if (!compiled) {
-        compileLog[0] = 0;
-        glGetInfoLogARB(shader, QUOB_INFO_LOG_SIZE, nullptr, compileLog);
+    GLhandleARB shader;
+    if (!quobTryCompileShader(type, source, &shader, compileLog, QUOB_INFO_LOG_SIZE))
         quobFatalf("Error compiling shader %s [%s]: %s", name, type == GL_VERTEX_SHADER_ARB ? "VS" : "FS",
                    compileLog);
-    }
     return shader;
 }
 
@@ -55,13 +74,8 @@ ShaderProgram quobLinkShader(const char* name, const char* vsText, const char* f
     ShaderProgram program = glCreateProgramObjectARB();
     quobCompileAndAttach(program, GL_VERTEX_SHADER_ARB, name, header, vsText);
     quobCompileAndAttach(program, GL_FRAGMENT_SHADER_ARB, name, header, fsText);
-    glLinkProgramARB(program);
-    GLint linked = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    if (linked)
+    if (quobTryLinkProgram(program, linkLog, QUOB_INFO_LOG_SIZE))
         return program;
-    linkLog[0] = 0;
-    glGetInfoLogARB(program, QUOB_INFO_LOG_SIZE, nullptr, linkLog);
     quobFatalf("Error linking shader %s\n%s", name, linkLog);
     return 0;
 }

@@ -21,6 +21,12 @@ ShaderProgram quobLinkShader(const char* name, const char* vsText, const char* f
 // The shader object, also when compiling failed (after "Error compiling shader
 // NAME [VS]: LOG", or [FS] for a fragment shader).
 GLhandleARB quobCompileShader(GLenum type, const char* name, const char* source);
+// The same two steps without reporting, for callers that decide for themselves
+// what a failure means: 1 when the shader compiled (the program linked), else
+// 0 with the driver's log in log (at most logSize bytes). The shader object
+// is made in either case.
+int quobTryCompileShader(GLenum type, const char* source, GLhandleARB* shader, char* log, int logSize);
+int quobTryLinkProgram(GLhandleARB program, char* log, int logSize);
 
 // For the current program: the sampler uniform := unit; on that unit (0 for
 // anything outside 1..7), made active and client-active, the target enabled,

@@ -9,7 +9,8 @@
 #include "shell/settings.h"
 
 static const QuobDialogOps platformOps = {quobGetDlgItem, quobSendItemMessage, quobCheckDlgButton,
-                                          quobIsDlgButtonChecked, quobEndDialog, quobEnumDisplayMode};
+                                          quobIsDlgButtonChecked, quobEndDialog, quobEnumDisplayMode,
+                                          quobCurrentDisplayMode};
 QuobDialogOps quobDialogOps = platformOps;
 
 void quobDialogOpsReset()
@@ -55,6 +56,8 @@ static void quobFillModes(HWND dialog)
         quobFatalf("Could not find any suitable display modes");
 }
 
+// The aspect list in its fixed order; the entry that fits the desktop's shape
+// is selected, so that Enter alone gives an unstretched picture.
 static void quobFillAspects(HWND dialog)
 {
     static const struct {
@@ -64,39 +67,40 @@ static void quobFillAspects(HWND dialog)
     } aspects[] = {{"4:3", "Error 7989", "Error 7619"},
                    {"16:10", "Error 8661", "Error 6561"},
                    {"16:9", "Error 8491", "Error 9914"}};
+    DisplayMode desktop = {};
+    quobDialogOps.currentDisplayMode(&desktop);
+    int fitting = quobAspectEntryFor(desktop.dmPelsWidth, desktop.dmPelsHeight);
     HWND list = quobDialogList(dialog, QUOB_ID_ASPECTS, "Error 6109");
     for (int i = 0; i < 3; i++) {
         LRESULT index = quobListCall(list, LB_ADDSTRING, 0, (LPARAM)aspects[i].text, aspects[i].addError);
         quobListCall(list, LB_SETITEMDATA, (WPARAM)index, i, aspects[i].dataError);
-        if (i == 0)
+        if (i == fitting)
             quobListCall(list, LB_SETCURSEL, (WPARAM)index, 0, "Error 1231");
     }
 }
 
-// The item data of a list's selected entry, or LB_ERR after a report.
+// The item data of a list's selected entry. In the developer mode a failed
+// step returns and the next one runs on its LB_ERR, so that every later
+// failure is reported too.
 static LRESULT quobSelectedData(HWND dialog, int id, const char* listError, const char* selectError,
                                 const char* dataError)
 {
     HWND list = quobDialogList(dialog, id, listError);
     LRESULT index = quobListCall(list, LB_GETCURSEL, 0, 0, selectError);
-    if (index == LB_ERR)
-        return LB_ERR;
     return quobListCall(list, LB_GETITEMDATA, (WPARAM)index, 0, dataError);
 }
 
 static void quobRun(HWND dialog)
 {
-    static const float aspects[] = {1.3333334f, 1.6f, 1.7777778f};
     quobDisplay.fullscreen = quobDialogOps.isButtonChecked(dialog, QUOB_ID_FULLSCREEN) ? 1 : 0;
     LRESULT mode = quobSelectedData(dialog, QUOB_ID_MODES, "Error 9456", "Error 7678", "Error 3256");
     if (mode != LB_ERR)
         quobDisplay.modeIndex = (int)mode;
     LRESULT aspect = quobSelectedData(dialog, QUOB_ID_ASPECTS, "Error 4589", "Error 9822", "Error 6123");
-    if (aspect >= 0 && aspect <= 2)
-        quobDisplay.aspect = aspects[aspect];
-    else if (aspect != LB_ERR)
+    int known = aspect >= 0 && aspect <= 2;
+    if (!known)
         quobFatal("Error 9218");
-    quobDisplay.letterbox = (float)((double)quobDisplay.aspect / 1.7777777777777777);
+    quobSetAspect(known ? quobAspects[aspect] : quobDisplay.aspect);
     quobDialogOps.endDialog(dialog, IDOK);
 }
 

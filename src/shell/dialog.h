@@ -14,6 +14,7 @@ struct QuobDialogOps {
     UINT (*isButtonChecked)(HWND dialog, int id);
     void (*endDialog)(HWND dialog, INT_PTR result);
     int (*enumDisplayMode)(int index, struct DisplayMode* mode);
+    int (*currentDisplayMode)(struct DisplayMode* mode);
 };
 extern QuobDialogOps quobDialogOps;
 void quobDialogOpsReset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "author/author.h"
 #include "demo/demo.h"
 #include "glcaps/glprocs.h"
 #include "platform/sys.h"
@@ -20,13 +21,16 @@ void quobStartHeadless(int width, int height, float aspect)
     quobInitDisplay();
     quobLoadShow();
     quobMusicOpenSilent();
+    quobAuthorStart();
 }
 
 void quobDrawRow(double row, uint32_t milliseconds)
 {
     quobSysSetVirtualClock(milliseconds);
     quobMusicSetRow(quobMusic, row);
+    quobAuthorFrameStart();
     demoFrame();
+    quobAuthorFrameEnd();
 }
 
 void quobSkipRow(double row, uint32_t milliseconds)

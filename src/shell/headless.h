@@ -4,11 +4,12 @@
 #pragma once
 #include <cstdint>
 
-// Start-up at this picture size and monitor aspect (4/3, 1.6 or 16/9). Fatal
-// errors go to stderr and end the process with status 1.
+// Start-up at this picture size and monitor aspect (4/3, 1.6 or 16/9), with
+// author mode when it was turned on before. Fatal errors go to stderr and end
+// the process with status 1.
 void quobStartHeadless(int width, int height, float aspect);
-// Renders the frame of this row with the clock at this time and reads the
-// window's picture into rgba (width * height * 4 bytes, top row first).
+// Renders the frame of this row with the clock at this time (with the author
+// readout over it when that is shown) and reads the window's picture into rgba (width * height * 4 bytes, top row first).
 void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba);
 // Renders the frame of this row with the clock at this time into the
 // window's back buffer, and nothing more: the caller reads and swaps.

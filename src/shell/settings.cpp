@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/window.h"
@@ -14,8 +15,28 @@ int quobModeAcceptable(int width, int height, int bitsPerPixel, int developerMod
     return sizeOk && bitsPerPixel >= 32;
 }
 
-// Without the dialog: the first acceptable mode, a 4:3 monitor and full-screen
-// output, or a window with QUOB_WINDOWED.
+const float quobAspects[3] = {1.3333334f, 1.6f, 1.7777778f};
+
+int quobAspectEntryFor(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    double shape = std::log((double)width / height);
+    int nearest = 0;
+    for (int entry = 1; entry < 3; entry++)
+        if (std::fabs(shape - std::log(quobAspects[entry])) < std::fabs(shape - std::log(quobAspects[nearest])))
+            nearest = entry;
+    return nearest;
+}
+
+void quobSetAspect(float aspect)
+{
+    quobDisplay.aspect = aspect;
+    quobDisplay.letterbox = (float)((double)aspect / 1.7777777777777777);
+}
+
+// Without the dialog: the first acceptable mode, the monitor shape of the
+// desktop and full-screen output, or a window with QUOB_WINDOWED.
 static int quobDefaultSettings()
 {
     DisplayMode mode;
@@ -28,8 +49,9 @@ static int quobDefaultSettings()
         quobFatalf("Could not find any suitable display modes");
     quobDisplay.modeIndex = index;
     quobDisplay.fullscreen = getenv("QUOB_WINDOWED") ? 0 : 1;
-    quobDisplay.aspect = 1.3333334f;
-    quobDisplay.letterbox = (float)(quobDisplay.aspect / 1.7777777777777777);
+    DisplayMode desktop = {};
+    quobCurrentDisplayMode(&desktop);
+    quobSetAspect(quobAspects[quobAspectEntryFor(desktop.dmPelsWidth, desktop.dmPelsHeight)]);
     return 1;
 }
 

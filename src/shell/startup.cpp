@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "author/author.h"
 #include "demo/demo.h"
 #include "glcaps/caps.h"
 #include "platform/sys.h"
@@ -50,11 +51,14 @@ void quobStartup()
     quobInit();
     quobLoadShow();
     quobMusicStart();
+    quobAuthorStart();
 }
 
 void quobFrame()
 {
+    quobAuthorFrameStart();
     demoFrame();
+    quobAuthorFrameEnd();
     glFinish();
     quobAudioUpdate();
     quobSwapBuffers();
@@ -76,6 +80,7 @@ void quobMainLoop()
             quobTranslateMessage(&msg);
             quobDispatchMessage(&msg);
             quobTransportKeys();
+            quobAuthorKeys();
         } else {
             quobFrame();
         }

@@ -72,3 +72,14 @@ char* quobTryLoadFile(const char* path, int32_t extra, int32_t* size, QuobFileEr
     *size = length;
     return data;
 }
+
+int quobTryLoadString(const char* path, std::string* bytes, QuobFileError* error)
+{
+    int32_t size = 0;
+    char* data = quobTryLoadFile(path, 0, &size, error);
+    if (!data)
+        return 0;
+    bytes->assign(data, (size_t)size);
+    free(data);
+    return 1;
+}

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Why a file could not be read: a message naming the path ("error opening
 // file: <path>", with the reason in brackets when the file exists; "error
@@ -23,3 +24,5 @@ int32_t quobTryStreamSize(FILE* f, int32_t extra, const char* path, QuobFileErro
 // Reads the whole file plus `extra` zero bytes into a malloc block; null with
 // *error filled when the path is missing, a directory, unreadable or too large.
 char* quobTryLoadFile(const char* path, int32_t extra, int32_t* size, QuobFileError* error);
+// The same into a string; 0 with *error filled when the file cannot be read.
+int quobTryLoadString(const char* path, std::string* bytes, QuobFileError* error);

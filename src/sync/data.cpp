@@ -8,6 +8,7 @@
 #include "shell/report.h"
 #include "support/check.h"
 #include "support/files.h"
+#include "sync/text.h"
 
 static char* sync_strdup(const char* s)
 {
@@ -75,62 +76,24 @@ const char* sync_file_name(const char* prefix, const char* name)
     return buffer;
 }
 
-static int32_t sync_read_i32(const unsigned char* p)
+void sync_set_keys(SyncTrack* t, const TrackKey* keys, int count)
 {
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
-
-static float sync_read_f32(const unsigned char* p)
-{
-    uint32_t bits = (uint32_t)sync_read_i32(p);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-// What is wrong with a track file of size bytes, or null if nothing is.
-static const char* sync_check_file(const unsigned char* bytes, long size, char* why, size_t whySize)
-{
-    if (size < 4) {
-        snprintf(why, whySize, "%ld bytes, too short for a key count", size);
-        return why;
-    }
-    long count = sync_read_i32(bytes);
-    if (count < 0 || count > (size - 4) / 9 || 4 + 9 * count != size) {
-        snprintf(why, whySize, "key count %ld does not match the file's %ld bytes (4 + 9 per key)", count, size);
-        return why;
-    }
-    for (long i = 0; i < count; i++) {
-        const unsigned char* key = bytes + 4 + 9 * i;
-        int type = (signed char)key[8];
-        if (type < SYNC_HOLD || type > SYNC_SQUARE) {
-            snprintf(why, whySize, "key %ld has interpolation type %d (0 to 3 allowed)", i, type);
-            return why;
-        }
-        if (i > 0 && sync_read_i32(key) <= sync_read_i32(key - 9)) {
-            snprintf(why, whySize, "key %ld at row %d does not follow row %d", i, (int)sync_read_i32(key),
-                     (int)sync_read_i32(key - 9));
-            return why;
-        }
-    }
-    return nullptr;
+    free(t->keyList);
+    t->keyList = (TrackKey*)malloc(sizeof(TrackKey) * (size_t)(count > 0 ? count : 1));
+    if (t->keyList && count > 0)
+        memcpy(t->keyList, keys, sizeof(TrackKey) * (size_t)count);
+    t->keyCount = t->keyList ? count : 0;
 }
 
 int sync_read_keys(SyncTrack* t, const unsigned char* bytes, long size, const char* path)
 {
-    char why[160];
-    const char* problem = sync_check_file(bytes, size, why, sizeof why);
-    if (problem) {
-        quobFatalf("Bad sync track file %s: %s", path, problem);
+    SyncTextTrack read;
+    std::string problem;
+    if (!sync_parse_track_bytes(std::string((const char*)bytes, (size_t)size), &read, &problem)) {
+        quobFatalf("Bad sync track file %s: %s", path, problem.c_str());
         return 1;
     }
-    int count = sync_read_i32(bytes);
-    t->keyList = (TrackKey*)malloc(sizeof(TrackKey) * (size_t)(count > 0 ? count : 1));
-    for (int i = 0; t->keyList && i < count; i++) {
-        const unsigned char* key = bytes + 4 + 9 * i;
-        t->keyList[i] = TrackKey{sync_read_i32(key), sync_read_f32(key + 4), (signed char)key[8]};
-    }
-    t->keyCount = t->keyList ? count : 0;
+    sync_set_keys(t, read.keys.data(), (int)read.keys.size());
     return 0;
 }
 

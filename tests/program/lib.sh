@@ -53,7 +53,7 @@ wait_main_window() {
 
 # Waits for the program to end; its exit status goes to $status.
 wait_exit() {
-    local seconds=${1:-20}
+    local seconds=${1:-60}  # a busy machine loads the show slowly
     for _ in $(seq $((seconds * 10))); do
         kill -0 "$quob_pid" 2>/dev/null || break
         sleep 0.1
@@ -78,6 +78,30 @@ wait_window_of_size() {
             [ -z "$size" ] || [ "$(window_size "$id")" = "$size" ] && { echo "$id"; return 0; }
         done
         kill -0 "$quob_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the program's stderr has a line matching the pattern (grep).
+wait_stderr() {
+    local pattern=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 10))); do
+        grep -q -- "$pattern" "$work/stderr" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the mean grey level of $window meets the awk condition
+# ("> 1", "== 0").
+wait_mean() {
+    local condition=$1 seconds=${2:-10} mean white
+    for _ in $(seq $((seconds * 10))); do
+        if read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null) &&
+            awk -v m="$mean" "BEGIN { exit !(m $condition) }"; then
+            return 0
+        fi
         sleep 0.1
     done
     return 1

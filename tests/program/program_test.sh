@@ -5,15 +5,27 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
+# Escape in the show's window ends the program with status 0.
+escape_show() {
+    xdotool windowfocus "$1" 2>/dev/null
+    xdotool key Escape
+    wait_exit
+    [ "$status" = 0 ] || fail "Escape ended the show with status $status"
+}
+
+# After "Run" the show's window (the size of the screen's one mode) opens.
+expect_show_after_run() {
+    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
+    sleep 3
+    escape_show "$window"
+}
+
 case_escape() {
     export QUOB_NODIALOG=1
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key Escape
-    wait_exit
-    [ "$status" = 0 ] || fail "Escape ended the program with status $status"
+    escape_show "$window"
 }
 
 case_transport_keys() {
@@ -58,12 +70,44 @@ case_dialog_run() {
     [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
     xdotool windowfocus "$dialog" 2>/dev/null
     xdotool key Return
-    window=$(wait_window_of_size 1280x720) || fail "Run did not open the show's window"
-    sleep 3
-    xdotool windowfocus "$window" 2>/dev/null
-    xdotool key Escape
-    wait_exit
-    [ "$status" = 0 ] || fail "the run ended with status $status"
+    expect_show_after_run
+}
+
+# A list of single selection cannot be emptied: Ctrl+click on the mode list's
+# selected row and Ctrl+Space on the aspect list's leave both selected, so
+# Enter still runs the show.
+case_dialog_selection() {
+    start_xvfb
+    start_quob
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool mousemove --window "$dialog" 40 16 keydown ctrl click 1 keyup ctrl
+    xdotool key Tab ctrl+space
+    sleep 0.3
+    xdotool key Return
+    expect_show_after_run
+}
+
+# Without a sound card the only line about sound is the program's own: the
+# sound driver's own error lines stay off stderr. An empty ALSA configuration
+# stands for a machine without a card, whatever this one has.
+case_no_sound_card() {
+    export QUOB_NODIALOG=1 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-cards.conf"
+    : >"$ALSA_CONFIG_PATH"
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    # The sound device opens last in the start-up, which is slow on a busy machine.
+    for _ in $(seq 600); do
+        grep -q "sound output" "$work/stderr" && break
+        kill -0 "$quob_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    escape_show "$window"
+    local lines
+    lines=$(grep -i -c -e sound -e audio -e alsa -e pcm -e card "$work/stderr")
+    [ "$lines" = 1 ] || fail "$lines lines about sound on stderr, not 1"
+    grep -q "^QUOB: no sound output" "$work/stderr" || fail "the program's own line about sound is missing"
 }
 
 # Escape does nothing in the dialog; "Exit", reached with the keyboard, ends
@@ -130,6 +174,36 @@ case_end() {
     xdotool key --delay 2 --repeat 480 Next 2>/dev/null
     wait_exit 60
     [ "$status" = 0 ] || fail "the end of the show gave status $status"
+}
+
+# Author mode on a copy of the sources: the readout, a jump to a pattern, an
+# edit of the choreography that shows within seconds, a broken text and a
+# broken shader reported by file and line while the show runs on.
+case_author() {
+    export QUOB_NODIALOG=1
+    mkdir "$work/src"
+    cp "$(dirname "$QUOB_BIN")"/data/*.vs "$(dirname "$QUOB_BIN")"/data/*.fs \
+        "$(dirname "$QUOB_BIN")"/data/choreography.txt "$work/src/"
+    export QUOB_AUTHOR="$work/src"
+    start_xvfb
+    start_quob
+    window=$(wait_main_window) || fail "no QUOB window appeared"
+    wait_stderr "tracks read from $work/src/choreography.txt" 90 || fail "the choreography's text was not read"
+    xdotool windowfocus "$window" 2>/dev/null
+    # Pattern 1 (the first overlay), paused there, readout hidden.
+    xdotool key 1 Return space Tab
+    wait_mean '> 1' 10 || fail "the show at pattern 1 is black"
+    printf 'track effect.br\n    0:00 0\ntrack glow.br\n    0:00 0\n' >"$work/src/choreography.txt"
+    wait_mean '== 0' 5 || fail "the edit to black did not show within 5 s"
+    printf 'track effect.br\n    0:00 zero\n' >"$work/src/choreography.txt"
+    wait_stderr "$work/src/choreography.txt:2: bad value \"zero\"" 5 || fail "the broken text was not reported"
+    sed -i 's/gl_FragColor/gl_FragColour/' "$work/src/dstrukt.fs"
+    wait_stderr "$work/src/dstrukt.fs:[0-9]*:[0-9]*: error" 10 || fail "the broken shader was not reported"
+    wait_mean '> 0' 5 || fail "the problems are not on the screen"
+    kill -0 "$quob_pid" 2>/dev/null || fail "the broken sources ended the program"
+    xdotool key Escape
+    wait_exit 30
+    [ "$status" = 0 ] || fail "Escape in author mode ended the program with status $status"
 }
 
 "case_$1"

@@ -1,12 +1,20 @@
 // quob-render: renders rows of the show to PNG files without a display.
 //
-//     quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o PATTERN] ROWS...
+//     quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o PATTERN]
+//                 [--tracks TEXT] [--author FOLDER] [--readout] ROWS...
 //
 // ROWS are rows (25 a second; "P:R" counts pattern P, row R) or ranges
 // FROM..TO, rendered at FPS frames a second (FROM included, TO not). Every
-// frame goes to PATTERN formatted with its number (default frame_%05d.png) and
-// is reported on stdout as "FILE ROW". The music row and the particle cloud's
+// frame goes to PATTERN with its number put in (one %d-style conversion; by
+// default renders/frame_%05d.png under the current folder, made if missing)
+// and is reported on stdout as "FILE ROW". The music row and the particle cloud's
 // clock follow a virtual clock, so the same command gives the same pictures.
+//
+// --tracks reads the sync tracks from their text form instead of the track
+// files (a text that does not parse ends the run). --author takes the
+// choreography and the shaders from a folder of sources as the program's
+// author mode does (what is broken is reported, and the built version used).
+// --readout draws the author readout over every frame.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,23 +23,29 @@
 #include <string>
 #include <vector>
 
+#include "author/author.h"
 #include "platform/sys.h"
+#include "frame_path.h"
 #include "png_write.h"
 #include "show_args.h"
 #include "shell/headless.h"
+#include "sync/music.h"
+#include "sync/text_load.h"
 
 struct RenderJob {
     int width = 1280, height = 720;
     float aspect = 1.7777778f;
     double fps = 25.0;
-    std::string pattern = "frame_%05d.png";
+    std::string pattern;  // empty: the default folder
+    std::string tracks, author;  // absolute once parsed
+    bool readout = false;
     std::vector<double> rows;
 };
 
 static int usage(const char* why)
 {
     fprintf(stderr, "quob-render: %s\nusage: quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] "
-                    "[-o PATTERN] ROWS...\n",
+                    "[-o PATTERN] [--tracks TEXT] [--author FOLDER] [--readout] ROWS...\n",
             why);
     return 2;
 }
@@ -60,6 +74,17 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
 {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
+        std::string word = a;
+        if (word == "--readout") {
+            job->readout = true;
+            continue;
+        }
+        if (word == "--tracks" || word == "--author") {
+            if (i + 1 >= argc)
+                return "an option lacks its value";
+            (word == "--tracks" ? job->tracks : job->author) = std::filesystem::absolute(argv[++i]).string();
+            continue;
+        }
         bool option = a[0] == '-' && strlen(a) == 2 && strchr("safo", a[1]);
         if (option && i + 1 >= argc)
             return "an option lacks its value";
@@ -69,6 +94,8 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
             return "bad aspect";
         else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
             return "bad frame rate";
+        else if (option && a[1] == 'o' && framePatternProblem(argv[i + 1]))
+            return framePatternProblem(argv[i + 1]);
         else if (option && a[1] == 'o')
             job->pattern = argv[++i];
         else if (!option && !addRows(job, a))
@@ -81,28 +108,87 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
     return nullptr;
 }
 
+// The text's tracks into the device; a device without tracks only checks the
+// text, before the long start-up.
+static bool loadTracks(SyncDevice* device, const std::string& path)
+{
+    std::string error;
+    std::vector<std::string> unknown;
+    if (sync_load_text(device, path.c_str(), &error, &unknown)) {
+        fprintf(stderr, "quob-render: %s\n", error.c_str());
+        return false;
+    }
+    for (const std::string& name : device->trackCount ? unknown : std::vector<std::string>{})
+        fprintf(stderr, "quob-render: %s: track \"%s\" is read by nothing in the show\n", path.c_str(), name.c_str());
+    return true;
+}
+
+// The headless start-up with the job's sources; false when the text given
+// with --tracks is refused (checked first, before the long start-up).
+static bool startShow(const RenderJob& job)
+{
+    if (!job.tracks.empty() && !loadTracks(sync_device_new(""), job.tracks))
+        return false;
+    if (!job.author.empty())
+        quobAuthorUseFolder(job.author.c_str());
+    quobAuthorShowReadout(job.readout);
+    quobStartHeadless(job.width, job.height, job.aspect);
+    return job.tracks.empty() || loadTracks(quobSync, job.tracks);
+}
+
+// The current folder as the start of a pattern: any '%' in it doubled.
+static std::string patternFolder()
+{
+    std::string folder;
+    for (char c : std::filesystem::current_path().string())
+        folder += c == '%' ? std::string("%%") : std::string(1, c);
+    return folder + "/";
+}
+
+// Output paths are the caller's: relative patterns start from the current
+// folder. Without -o, frames go to renders/ there, made if missing.
+static bool settleOutput(RenderJob* job)
+{
+    if (!job->pattern.empty()) {
+        if (job->pattern[0] != '/')
+            job->pattern = patternFolder() + job->pattern;
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute("renders");
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        fprintf(stderr, "quob-render: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    fprintf(stderr, "quob-render: writing to %s/ (choose with -o PATTERN)\n", folder.c_str());
+    job->pattern = patternFolder() + "renders/frame_%05d.png";
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     RenderJob job;
     if (const char* why = parseArgs(argc, argv, &job))
         return usage(why);
-    // Output paths are the caller's; the program then works from its own folder.
-    job.pattern = std::filesystem::absolute(job.pattern).string();
+    if (!settleOutput(&job))
+        return 1;
+    // The program works from its own folder from here on.
     if (!quobSysEnterProgramFolder())
         return usage("cannot find the program's folder");
-    quobStartHeadless(job.width, job.height, job.aspect);
+    if (!startShow(job))
+        return 1;
     std::vector<unsigned char> rgba((size_t)job.width * job.height * 4);
     double milliseconds = 1000.0;
     for (size_t frame = 0; frame < job.rows.size(); frame++) {
         quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
         milliseconds += 1000.0 / job.fps;
-        char path[4096];
-        snprintf(path, sizeof path, job.pattern.c_str(), (int)frame);
-        if (!pngWrite(path, job.width, job.height, rgba.data())) {
-            fprintf(stderr, "quob-render: cannot write %s\n", path);
+        std::string path = framePath(job.pattern, (int)frame);
+        if (path.empty() || !pngWrite(path.c_str(), job.width, job.height, rgba.data())) {
+            fprintf(stderr, "quob-render: cannot write frame %zu of %s\n", frame, job.pattern.c_str());
             return 1;
         }
-        printf("%s %.3f\n", path, job.rows[frame]);
+        printf("%s %.3f\n", path.c_str(), job.rows[frame]);
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "support/file_read.h"
-#include "track_text.h"
+#include "sync/text.h"
 
 namespace fs = std::filesystem;
 
@@ -24,30 +24,25 @@ static int usage()
 
 static bool readWhole(const std::string& path, std::string* bytes, std::string* why)
 {
-    int32_t size = 0;
     QuobFileError error;
-    char* data = quobTryLoadFile(path.c_str(), 0, &size, &error);
-    if (!data) {
-        *why = error.message;
-        return false;
-    }
-    bytes->assign(data, (size_t)size);
-    free(data);
-    return true;
+    if (quobTryLoadString(path.c_str(), bytes, &error))
+        return true;
+    *why = error.message;
+    return false;
 }
 
 static int compile(const std::string& textPath, const std::string& prefix)
 {
     std::string text, error;
-    std::vector<TextTrack> tracks;
-    if (!readWhole(textPath, &text, &error) || !trackTextParse(text, textPath, &tracks, &error)) {
+    std::vector<SyncTextTrack> tracks;
+    if (!readWhole(textPath, &text, &error) || !sync_parse_text(text, textPath, &tracks, &error)) {
         fprintf(stderr, "quob-tracks: %s\n", error.c_str());
         return 1;
     }
-    for (const TextTrack& t : tracks) {
+    for (const SyncTextTrack& t : tracks) {
         std::string path = prefix + "_" + t.name + ".track";
         std::ofstream out(path, std::ios::binary);
-        out << trackFileBytes(t);
+        out << sync_track_bytes(t);
         if (!out) {
             fprintf(stderr, "quob-tracks: cannot write %s\n", path.c_str());
             return 1;
@@ -68,22 +63,22 @@ static int dump(const std::string& prefix)
             files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
-    std::vector<TextTrack> tracks;
+    std::vector<SyncTextTrack> tracks;
     for (const std::string& path : files) {
         std::string bytes, error;
-        TextTrack t;
+        SyncTextTrack t;
         t.name = fs::path(path).stem().string().substr(stem.size());
         if (!readWhole(path, &bytes, &error)) {
             fprintf(stderr, "quob-tracks: %s\n", error.c_str());
             return 1;
         }
-        if (!trackFileRead(bytes, &t, &error)) {
+        if (!sync_parse_track_bytes(bytes, &t, &error)) {
             fprintf(stderr, "quob-tracks: %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         tracks.push_back(t);
     }
-    std::cout << trackTextFormat(tracks);
+    std::cout << sync_format_text(tracks);
     return 0;
 }
 

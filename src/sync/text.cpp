@@ -1,4 +1,4 @@
-#include "track_text.h"
+#include "sync/text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -85,7 +85,7 @@ static bool validName(const std::string& name)
 }
 
 // A "track NAME" line: a new track, unless the line is wrong.
-static std::string parseTrackLine(std::istringstream& words, int number, std::vector<TextTrack>* tracks,
+static std::string parseTrackLine(std::istringstream& words, int number, std::vector<SyncTextTrack>* tracks,
                                   std::map<std::string, int>* lineOfName)
 {
     std::string name, extra;
@@ -98,11 +98,11 @@ static std::string parseTrackLine(std::istringstream& words, int number, std::ve
     if (known != lineOfName->end())
         return "track \"" + name + "\" is already defined on line " + std::to_string(known->second);
     (*lineOfName)[name] = number;
-    tracks->push_back(TextTrack{name, {}});
+    tracks->push_back(SyncTextTrack{name, {}});
     return "";
 }
 
-bool trackTextParse(const std::string& text, const std::string& source, std::vector<TextTrack>* tracks,
+bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                     std::string* error)
 {
     std::istringstream lines(text);
@@ -139,11 +139,11 @@ bool trackTextParse(const std::string& text, const std::string& source, std::vec
     return true;
 }
 
-std::string trackTextFormat(const std::vector<TextTrack>& tracks)
+std::string sync_format_text(const std::vector<SyncTextTrack>& tracks)
 {
     std::string out;
     char line[96];
-    for (const TextTrack& t : tracks) {
+    for (const SyncTextTrack& t : tracks) {
         out += "track " + t.name + "\n";
         for (const TrackKey& k : t.keys) {
             int pattern = k.row >= 0 ? k.row / 64 : 0;
@@ -166,7 +166,7 @@ static void putI32(std::string* out, int32_t v)
         out->push_back((char)(u >> (8 * i)));
 }
 
-std::string trackFileBytes(const TextTrack& track)
+std::string sync_track_bytes(const SyncTextTrack& track)
 {
     std::string out;
     putI32(&out, (int32_t)track.keys.size());
@@ -180,33 +180,53 @@ std::string trackFileBytes(const TextTrack& track)
     return out;
 }
 
-static int32_t getI32(const std::string& s, size_t at)
+static int32_t getI32(const unsigned char* p)
 {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; i++)
-        u |= (uint32_t)(unsigned char)s[at + i] << (8 * i);
-    return (int32_t)u;
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
 }
 
-bool trackFileRead(const std::string& bytes, TextTrack* track, std::string* error)
+const char* sync_file_problem(const unsigned char* bytes, long size, char* why, size_t whySize)
 {
-    if (bytes.size() < 4 || getI32(bytes, 0) < 0 || bytes.size() != 4 + 9 * (size_t)getI32(bytes, 0)) {
-        *error = "the key count does not match the file size";
+    if (size < 4) {
+        snprintf(why, whySize, "%ld bytes, too short for a key count", size);
+        return why;
+    }
+    long count = getI32(bytes);
+    if (count < 0 || count > (size - 4) / 9 || 4 + 9 * count != size) {
+        snprintf(why, whySize, "key count %ld does not match the file's %ld bytes (4 + 9 per key)", count, size);
+        return why;
+    }
+    for (long i = 0; i < count; i++) {
+        const unsigned char* key = bytes + 4 + 9 * i;
+        int type = (signed char)key[8];
+        if (type < SYNC_HOLD || type > SYNC_SQUARE) {
+            snprintf(why, whySize, "key %ld has interpolation type %d (0 to 3 allowed)", i, type);
+            return why;
+        }
+        if (i > 0 && getI32(key) <= getI32(key - 9)) {
+            snprintf(why, whySize, "key %ld at row %d does not follow row %d", i, (int)getI32(key),
+                     (int)getI32(key - 9));
+            return why;
+        }
+    }
+    return nullptr;
+}
+
+bool sync_parse_track_bytes(const std::string& bytes, SyncTextTrack* track, std::string* error)
+{
+    const unsigned char* p = (const unsigned char*)bytes.data();
+    char why[160];
+    if (sync_file_problem(p, (long)bytes.size(), why, sizeof why)) {
+        *error = why;
         return false;
     }
-    int count = getI32(bytes, 0);
     track->keys.clear();
-    for (int i = 0; i < count; i++) {
-        size_t at = 4 + 9 * (size_t)i;
-        int32_t bits = getI32(bytes, at + 4);
+    for (size_t at = 4; at < bytes.size(); at += 9) {
+        int32_t bits = getI32(p + at + 4);
         TrackKey k;
-        k.row = getI32(bytes, at);
+        k.row = getI32(p + at);
         memcpy(&k.value, &bits, 4);
-        k.interpolation = (signed char)bytes[at + 8];
-        if (k.interpolation < SYNC_HOLD || k.interpolation > SYNC_SQUARE) {
-            *error = "key " + std::to_string(i) + " has an unknown interpolation";
-            return false;
-        }
+        k.interpolation = (signed char)p[at + 8];
         track->keys.push_back(k);
     }
     return true;

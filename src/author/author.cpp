@@ -1,0 +1,162 @@
+#include "author/author.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "author/bitmap_font.h"
+#include "author/navigation.h"
+#include "author/readout.h"
+#include "author/sources.h"
+#include "author/text_panel.h"
+#include "demo/shaders.h"
+#include "platform/sys.h"
+#include "shell/winproc.h"
+#include "sync/music.h"
+#include "sync/track.h"
+
+struct QuobAuthorState {
+    int enabled;
+    int started;
+    int readout;
+    std::string folder;
+    QuobSources sources;
+    QuobNavigation navigation;
+    QuobFrameClock clock;
+};
+
+static QuobAuthorState quobAuthor;
+
+enum { QUOB_PROBLEM_LINES = 12 };
+
+void quobAuthorUseFolder(const char* folder)
+{
+    quobAuthor.enabled = 1;
+    quobAuthor.readout = 1;
+    quobAuthor.folder = folder;
+    quobNavigationReset(&quobAuthor.navigation);
+}
+
+void quobAuthorReadSwitch()
+{
+    const char* folder = getenv("QUOB_AUTHOR");
+    if (!folder)
+        return;
+    quobAuthorUseFolder(*folder ? std::filesystem::absolute(folder).string().c_str() : "data");
+}
+
+int quobAuthorEnabled()
+{
+    return quobAuthor.enabled;
+}
+
+void quobAuthorStart()
+{
+    if (!quobAuthor.enabled || quobAuthor.started)
+        return;
+    quobAuthor.started = 1;
+    fprintf(stderr, "QUOB author: watching %s\n", quobAuthor.folder.c_str());
+    quobSourcesWatch(&quobAuthor.sources, quobAuthor.folder, quobSync, demoShaderTable, DEMO_SHADER_COUNT);
+    quobSourcesPoll(&quobAuthor.sources);
+}
+
+void quobAuthorFrameStart()
+{
+    quobFrameClockTick(&quobAuthor.clock, quobSysMilliseconds());
+    if (!quobAuthor.started)
+        return;
+    quobSourcesPoll(&quobAuthor.sources);
+    quobNavigationFrame(&quobAuthor.navigation, quobMusic);
+}
+
+static const char* quobTransportName()
+{
+    switch (quobAudioIsActive(quobMusic)) {
+    case QUOB_AUDIO_PLAYING: return "playing";
+    case QUOB_AUDIO_PAUSED: return "paused";
+    case QUOB_AUDIO_STALLED: return "stalled";
+    default: return "stopped";
+    }
+}
+
+static std::vector<QuobTextLine> quobReadoutPanel()
+{
+    double row = quobMusicRow(quobMusic);
+    QuobReadoutState state = {row,
+                              quobTransportName(),
+                              &quobAuthor.clock,
+                              quobTrackInt(quobTracks.fxnum, row),
+                              quobTrackInt(quobTracks.leiska, row),
+                              &quobAuthor.navigation,
+                              quobSync};
+    std::vector<QuobTextLine> lines;
+    for (const std::string& text : quobReadoutLines(state))
+        lines.push_back(QuobTextLine{text, 1.0f, 1.0f, 1.0f});
+    for (size_t i = 0; i < 3 && i < lines.size(); i++)
+        lines[i].b = 0.55f;  // position, speed and loop in yellow above the white tracks
+    return lines;
+}
+
+// Every line of the standing problems, cut to the width of the picture.
+static std::vector<QuobTextLine> quobProblemPanel(int columns)
+{
+    std::vector<QuobTextLine> lines;
+    for (const std::string& problem : quobSourcesProblems(&quobAuthor.sources)) {
+        std::istringstream text(problem);
+        std::string line;
+        while (std::getline(text, line))
+            lines.push_back(QuobTextLine{line.substr(0, (size_t)std::max(columns, 8)), 1.0f, 0.45f, 0.35f});
+    }
+    if (lines.size() > QUOB_PROBLEM_LINES) {
+        lines.resize(QUOB_PROBLEM_LINES);
+        lines.back() = QuobTextLine{"... (the rest on stderr)", 1.0f, 0.45f, 0.35f};
+    }
+    return lines;
+}
+
+// The readout at the top left of the picture, the problems at its bottom; the
+// letters grow with the picture, one pixel for every 360 lines.
+void quobAuthorFrameEnd()
+{
+    int typing = quobAuthor.navigation.typed[0] != 0;
+    int troubled = quobAuthor.started && !quobSourcesProblems(&quobAuthor.sources).empty();
+    if (!quobAuthor.readout && !typing && !troubled)
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int scale = std::max(1, viewport[3] / 360);
+    std::vector<QuobTextLine> readout;
+    if (quobAuthor.readout)
+        readout = quobReadoutPanel();
+    else if (typing)
+        readout.push_back(QuobTextLine{std::string("pattern ") + quobAuthor.navigation.typed + "_", 1, 1, 0.55f});
+    quobDrawTextPanel(readout, 0, 0, scale);
+    if (!troubled)
+        return;
+    std::vector<QuobTextLine> problems = quobProblemPanel(viewport[2] / (QUOB_CELL_WIDTH * scale) - 2);
+    int width, height;
+    quobTextPanelSize(problems, scale, &width, &height);
+    quobDrawTextPanel(problems, 0, viewport[3] - height, scale);
+}
+
+void quobAuthorKeys()
+{
+    if (!quobAuthor.enabled || quobLastMessage.message != WM_KEYDOWN)
+        return;
+    if (quobLastMessage.wParam == VK_TAB)
+        quobAuthor.readout = !quobAuthor.readout;
+    else
+        quobNavigationKey(&quobAuthor.navigation, quobMusic, quobLastMessage.wParam);
+}
+
+void quobAuthorShowReadout(int show)
+{
+    quobAuthor.readout = show;
+}
+
+int quobAuthorReadoutShown()
+{
+    return quobAuthor.readout;
+}

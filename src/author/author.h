@@ -1,0 +1,29 @@
+// Author mode: the show keeps playing while its choreography and shaders are
+// edited on disk, with an on-screen readout of where the music is and keys to
+// loop, jump and step.
+//
+// The switch is the environment variable QUOB_AUTHOR, naming the folder of the
+// sources (choreography.txt and the shader files); an empty value means the
+// data folder beside the program. The keys, after the transport keys: Tab
+// shows or hides the readout, Home and End set the loop, Delete removes it,
+// digits and Return jump to a pattern, Left and Right step a frame.
+#pragma once
+
+// Reads the switch. Call before the program moves to its own folder, so that
+// a relative folder counts from where the program was started.
+void quobAuthorReadSwitch();
+// Turns author mode on for a folder of sources (headless rendering).
+void quobAuthorUseFolder(const char* folder);
+int quobAuthorEnabled();
+// After start-up, once the tracks are bound and the shaders loaded: starts
+// watching, and takes every source that differs from what was loaded.
+void quobAuthorStart();
+// Before every frame: changed sources take effect, the loop is kept.
+void quobAuthorFrameStart();
+// After every frame, over the picture: the readout when shown, and the
+// problems with the sources. Draws nothing when there is nothing to show.
+void quobAuthorFrameEnd();
+// After every window message: the author keys.
+void quobAuthorKeys();
+void quobAuthorShowReadout(int show);
+int quobAuthorReadoutShown();

@@ -1,0 +1,75 @@
+#include "author/readout.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sync/track.h"
+
+static const uint32_t QUOB_CLOCK_WINDOW_MS = 500;
+
+void quobFrameClockTick(QuobFrameClock* c, uint32_t now)
+{
+    if (!c->started) {
+        *c = QuobFrameClock{1, now, 0, 0.0, 0.0};
+        return;
+    }
+    c->frames++;
+    uint32_t elapsed = now - c->windowStart;
+    if (elapsed < QUOB_CLOCK_WINDOW_MS)
+        return;
+    c->framesPerSecond = c->frames * 1000.0 / elapsed;
+    c->msPerFrame = (double)elapsed / c->frames;
+    c->windowStart = now;
+    c->frames = 0;
+}
+
+// Rounded to hundredths first, so that 63.999 shows as 1:00.00, not 0:64.00.
+std::string quobPatternRow(double row)
+{
+    double hundredths = floor(row * 100.0 + 0.5);
+    double pattern = floor(hundredths / 6400.0);
+    char text[64];
+    snprintf(text, sizeof text, "%.0f:%05.2f", pattern, (hundredths - pattern * 6400.0) / 100.0);
+    return text;
+}
+
+static std::string quobLoopText(const QuobNavigation* n)
+{
+    if (!n->hasStart && !n->hasEnd)
+        return "no loop (Home, End)";
+    std::string start = n->hasStart ? quobPatternRow(n->loopStart) : "--";
+    std::string end = n->hasEnd ? quobPatternRow(n->loopEnd) : "--";
+    return "loop " + start + " to " + end + (quobLoopActive(n) ? "" : " (off)");
+}
+
+static std::string quobTrackCell(const SyncTrack* t, double row)
+{
+    char cell[64];
+    snprintf(cell, sizeof cell, "%-11.11s %9.3f", t->name, quobTrackValue(t, row));
+    return cell;
+}
+
+std::vector<std::string> quobReadoutLines(const QuobReadoutState& s)
+{
+    std::vector<std::string> lines;
+    char line[160];
+    snprintf(line, sizeof line, "%s  row %.2f  %.2f s  %s", quobPatternRow(s.row).c_str(), s.row, s.row / 25.0,
+             s.transport);
+    lines.push_back(line);
+    snprintf(line, sizeof line, "%.1f fps  %.1f ms/frame  scene %d  overlay %d", s.clock->framesPerSecond,
+             s.clock->msPerFrame, s.scene, s.overlay);
+    lines.push_back(line);
+    std::string third = quobLoopText(s.navigation);
+    if (s.navigation->typed[0])
+        third += std::string("  pattern ") + s.navigation->typed + "_ (Return)";
+    lines.push_back(third);
+    int count = s.tracks ? s.tracks->trackCount : 0;
+    int half = (count + 1) / 2;
+    for (int i = 0; i < half; i++) {
+        std::string cells = quobTrackCell(s.tracks->trackList[i], s.row);
+        if (i + half < count)
+            cells += "   " + quobTrackCell(s.tracks->trackList[i + half], s.row);
+        lines.push_back(cells);
+    }
+    return lines;
+}

@@ -1,0 +1,36 @@
+// The readout over the picture: where the music is, how fast frames come, the
+// scene and overlay, the loop, and every track's value at the row.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "author/navigation.h"
+#include "sync/data.h"
+
+// Frames per second and milliseconds per frame, averaged over half a second
+// (or over one frame when frames are slower than that).
+struct QuobFrameClock {
+    int started;
+    uint32_t windowStart;
+    int frames;
+    double framesPerSecond, msPerFrame;
+};
+
+// Counts a frame that starts at now (milliseconds).
+void quobFrameClockTick(QuobFrameClock* c, uint32_t now);
+
+struct QuobReadoutState {
+    double row;
+    const char* transport;  // "playing", "paused", ...
+    const QuobFrameClock* clock;
+    int scene, overlay;
+    const QuobNavigation* navigation;
+    const SyncDevice* tracks;  // each of its tracks is shown at row
+};
+
+// "P:RR.RR" for a fractional row: the pattern, then the row within it.
+std::string quobPatternRow(double row);
+// The readout's lines: three lines of position, speed, scene and loop, then
+// the tracks in two columns, each as its name and its value at the row.
+std::vector<std::string> quobReadoutLines(const QuobReadoutState& s);

@@ -1,0 +1,129 @@
+#include "author/sources.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "author/shader_build.h"
+#include "support/file_read.h"
+#include "sync/text_load.h"
+
+static void quobAuthorSay(const std::string& text)
+{
+    fprintf(stderr, "QUOB author: %s\n", text.c_str());
+    fflush(stderr);
+}
+
+// Replaces a standing problem of a source; a new one goes to stderr once, and
+// so does the end of one.
+static void quobSetProblem(std::string* standing, const std::string& problem, const std::string& source)
+{
+    if (!problem.empty() && problem != *standing)
+        quobAuthorSay(problem);
+    if (problem.empty() && !standing->empty())
+        quobAuthorSay(source + " is good again");
+    *standing = problem;
+}
+
+static bool quobReadText(const std::string& path, std::string* text, std::string* problem)
+{
+    QuobFileError error;
+    if (quobTryLoadString(path.c_str(), text, &error))
+        return true;
+    *problem = error.message;
+    return false;
+}
+
+void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* device, const DemoShaderFiles* table,
+                      int count)
+{
+    namespace fs = std::filesystem;
+    s->device = device;
+    quobWatchFile(&s->tracks, (fs::path(folder) / QUOB_CHOREOGRAPHY_FILE).string());
+    s->tracksProblem.clear();
+    s->tracksNotes.clear();
+    s->shaders.clear();
+    for (int i = 0; i < count; i++) {
+        QuobShaderSource source = {table[i].program, table[i].name, {}, {}, "", "", ""};
+        quobWatchFile(&source.vs, (fs::path(folder) / fs::path(table[i].vsPath).filename()).string());
+        quobWatchFile(&source.fs, (fs::path(folder) / fs::path(table[i].fsPath).filename()).string());
+        std::string ignored;
+        quobReadText(table[i].vsPath, &source.vsText, &ignored);
+        quobReadText(table[i].fsPath, &source.fsText, &ignored);
+        s->shaders.push_back(source);
+    }
+}
+
+static int quobReloadTracks(QuobSources* s)
+{
+    std::string problem;
+    std::vector<std::string> unknown;
+    if (sync_load_text(s->device, s->tracks.path.c_str(), &problem, &unknown)) {
+        quobSetProblem(&s->tracksProblem, problem, s->tracks.path);
+        return 0;
+    }
+    quobSetProblem(&s->tracksProblem, "", s->tracks.path);
+    s->tracksNotes.clear();
+    for (const std::string& name : unknown)
+        s->tracksNotes.push_back(s->tracks.path + ": track \"" + name + "\" is read by nothing in the show");
+    quobAuthorSay("tracks read from " + s->tracks.path);
+    for (const std::string& note : s->tracksNotes)
+        quobAuthorSay(note);
+    return 1;
+}
+
+static std::string quobShaderSourceName(const QuobShaderSource* source)
+{
+    return std::string("shader ") + source->name + " (" + source->vs.path + ", " + source->fs.path + ")";
+}
+
+static int quobReloadShader(QuobShaderSource* source)
+{
+    std::string vsText, fsText, problem;
+    if (!quobReadText(source->vs.path, &vsText, &problem) || !quobReadText(source->fs.path, &fsText, &problem)) {
+        quobSetProblem(&source->problem, problem, quobShaderSourceName(source));
+        return 0;
+    }
+    if (vsText == source->vsText && fsText == source->fsText) {
+        quobSetProblem(&source->problem, "", quobShaderSourceName(source));  // back to what runs
+        return 0;
+    }
+    ShaderProgram program = quobBuildProgram(source->name, source->vs.path.c_str(), vsText,
+                                             source->fs.path.c_str(), fsText, &problem);
+    if (!program) {
+        quobSetProblem(&source->problem, problem, quobShaderSourceName(source));
+        return 0;
+    }
+    quobSetProblem(&source->problem, "", quobShaderSourceName(source));
+    glDeleteObjectARB(*source->program);
+    *source->program = program;
+    source->vsText = vsText;
+    source->fsText = fsText;
+    quobAuthorSay(quobShaderSourceName(source) + " rebuilt");
+    return 1;
+}
+
+int quobSourcesPoll(QuobSources* s)
+{
+    int applied = 0;
+    if (s->device && quobWatchChanged(&s->tracks))
+        applied += quobReloadTracks(s);
+    for (QuobShaderSource& source : s->shaders) {
+        int changed = quobWatchChanged(&source.vs);
+        changed |= quobWatchChanged(&source.fs);
+        if (changed)
+            applied += quobReloadShader(&source);
+    }
+    return applied;
+}
+
+std::vector<std::string> quobSourcesProblems(const QuobSources* s)
+{
+    std::vector<std::string> problems;
+    if (!s->tracksProblem.empty())
+        problems.push_back(s->tracksProblem);
+    for (const QuobShaderSource& source : s->shaders)
+        if (!source.problem.empty())
+            problems.push_back(source.problem);
+    problems.insert(problems.end(), s->tracksNotes.begin(), s->tracksNotes.end());
+    return problems;
+}

@@ -1,0 +1,43 @@
+// The show's sources watched while it runs: the choreography in its text form
+// and the shader pairs. A source that changed on disk is read again and takes
+// effect at once; a broken one is reported, on stderr and in the problem list,
+// and the last good version keeps running.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "author/watch.h"
+#include "demo/shaders.h"
+#include "sync/data.h"
+
+struct QuobShaderSource {
+    ShaderProgram* program;
+    const char* name;
+    QuobWatchedFile vs, fs;
+    std::string vsText, fsText;  // what the running program was built from
+    std::string problem;
+};
+
+struct QuobSources {
+    SyncDevice* device;
+    QuobWatchedFile tracks;
+    std::string tracksProblem;
+    std::vector<std::string> tracksNotes;  // tracks of the text that nothing reads
+    std::vector<QuobShaderSource> shaders;
+};
+
+// The name of the choreography's text in a folder of sources.
+#define QUOB_CHOREOGRAPHY_FILE "choreography.txt"
+
+// Watches folder/choreography.txt for the device's tracks (unless the device
+// is null) and, for each row
+// of the table, the files of the folder named like the row's two files. The
+// texts the running programs were built from are read from the rows' paths.
+void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* device, const DemoShaderFiles* table,
+                      int count);
+// Reads again whatever changed since the last call (on the first call, every
+// source that differs from what runs). Returns the number of sources that
+// took effect.
+int quobSourcesPoll(QuobSources* s);
+// The problems standing now, then the notes, one text each.
+std::vector<std::string> quobSourcesProblems(const QuobSources* s);

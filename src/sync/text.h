@@ -1,0 +1,46 @@
+// Sync tracks outside the engine's memory: the readable text form written by
+// hand, and the bytes of a .track file. Plain standard library, so the tools
+// link it without the engine.
+//
+// The text form:
+//
+//     # a comment runs to the end of the line
+//     track cam.rot
+//         0:00    0.0    lerp     # pattern:row ...
+//         320     1.5    ease     # ... or a plain row
+//         9:16    2      hold
+//
+// A key is a row, a value and how the curve runs on to the next key: hold,
+// lerp (or linear), ease (or smooth), square (or ramp); hold when left out.
+// Rows are pattern * 64 + row and must increase within a track; each name is
+// given once.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sync/data.h"
+
+struct SyncTextTrack {
+    std::string name;
+    std::vector<TrackKey> keys;
+};
+
+// Parses the text read from source (a file name, for the messages); on an
+// error returns false with "SOURCE:LINE: what is wrong" in error. Refused: a
+// track name given twice or holding other characters than letters, digits,
+// '.', '_' and '-' (names become file names); rows outside the int range;
+// values that are not finite numbers; rows that do not increase; a text
+// without any track.
+bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                     std::string* error);
+std::string sync_format_text(const std::vector<SyncTextTrack>& tracks);
+
+// What is wrong with the bytes of a track file (the key count against the
+// size, interpolation types outside 0..3, rows that do not increase), written
+// into why; null when nothing is.
+const char* sync_file_problem(const unsigned char* bytes, long size, char* why, size_t whySize);
+// The bytes of a track file, and back (false, with the problem, for bytes
+// that break the format).
+std::string sync_track_bytes(const SyncTextTrack& track);
+bool sync_parse_track_bytes(const std::string& bytes, SyncTextTrack* track, std::string* error);

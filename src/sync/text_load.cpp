@@ -1,0 +1,34 @@
+#include "sync/text_load.h"
+
+#include "support/file_read.h"
+#include "sync/text.h"
+
+static const SyncTextTrack* sync_text_track(const std::vector<SyncTextTrack>& tracks, const char* name)
+{
+    for (const SyncTextTrack& t : tracks)
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vector<std::string>* unknown)
+{
+    std::string text;
+    QuobFileError fileError;
+    if (!quobTryLoadString(path, &text, &fileError)) {
+        *error = fileError.message;
+        return 1;
+    }
+    std::vector<SyncTextTrack> tracks;
+    if (!sync_parse_text(text, path, &tracks, error))
+        return 1;
+    for (int i = 0; i < d->trackCount; i++) {
+        const SyncTextTrack* t = sync_text_track(tracks, d->trackList[i]->name);
+        sync_set_keys(d->trackList[i], t ? t->keys.data() : nullptr, t ? (int)t->keys.size() : 0);
+    }
+    unknown->clear();
+    for (const SyncTextTrack& t : tracks)
+        if (sync_find_track(d, t.name.c_str()) < 0)
+            unknown->push_back(t.name);
+    return 0;
+}

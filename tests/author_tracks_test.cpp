@@ -1,0 +1,92 @@
+// The choreography's text watched while the show runs: edits take effect at
+// the next look, broken ones keep the last good tracks and say where.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "author/sources.h"
+#include "sync/track.h"
+#include "temp_dir.h"
+
+// A device holding tracks "a" and "b", without keys.
+static SyncDevice* twoTracks()
+{
+    SyncDevice* d = sync_device_new("unused");
+    sync_add_track(d, "a");
+    sync_add_track(d, "b");
+    return d;
+}
+
+static std::string polledStderr(QuobSources* s, int* applied)
+{
+    testing::internal::CaptureStderr();
+    *applied = quobSourcesPoll(s);
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(AuthorTracks, AnEditChangesTheValueAtARowWithinASecond)
+{
+    std::filesystem::path text = testTempDir() / "choreography.txt";
+    writeFile(text, "track a\n 0 1 lerp\n 100 3\n");
+    SyncDevice* d = twoTracks();
+    QuobSources s;
+    quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
+    int applied;
+    polledStderr(&s, &applied);
+    ASSERT_EQ(applied, 1);
+    ASSERT_EQ(quobTrackValue(d->trackList[0], 50.0), 2.0f);
+
+    auto edited = std::chrono::steady_clock::now();
+    writeFile(text, "track a\n 0 5\n");
+    auto waited = std::chrono::steady_clock::duration::zero();
+    while (quobTrackValue(d->trackList[0], 50.0) == 2.0f && waited < std::chrono::seconds(1)) {
+        polledStderr(&s, &applied);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waited = std::chrono::steady_clock::now() - edited;
+    }
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 5.0f);
+    EXPECT_LT(waited, std::chrono::seconds(1));
+}
+
+// Each step rewrites (or removes) the text and looks once; every text has a
+// length of its own, so a change shows even within one tick of the file clock.
+TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
+{
+    std::filesystem::path text = testTempDir() / "choreography.txt";
+    const std::string path = text.string();
+    // The note on a name nothing reads stands with the tracks it belongs to.
+    const std::string typo = path + ": track \"typo\" is read by nothing in the show";
+    struct Step {
+        const char* text;  // null: the file is removed
+        float a, b;        // at row 50 afterwards
+        std::vector<std::string> problems;
+    } steps[] = {
+        {"track a\n 0 1 lerp\n 100 3\ntrack b\n 0 7\n", 2, 7, {}},
+        {"track a\n 0 5\n 10 x\n", 2, 7, {path + ":3: bad value \"x\""}},
+        {"track a\n 0 5\ntrack typo\n 0 1\n", 5, 0, {typo}},
+        {nullptr, 5, 0, {"error opening file: " + path, typo}},
+        {"track a\n 0 1\ntrack a\n", 5, 0, {path + ":3: track \"a\" is already defined on line 1", typo}},
+        {"track b\n 0:01 -1 hold\n", 0, -1, {}},
+    };
+    SyncDevice* d = twoTracks();
+    QuobSources s;
+    quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text ? step.text : "(removed)");
+        if (step.text)
+            writeFile(text, step.text);
+        else
+            std::filesystem::remove(text);
+        int applied;
+        std::string said = polledStderr(&s, &applied);
+        EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), step.a);
+        EXPECT_EQ(quobTrackValue(d->trackList[1], 50.0), step.b);
+        EXPECT_EQ(quobSourcesProblems(&s), step.problems);
+        if (!step.problems.empty()) {
+            EXPECT_NE(said.find("QUOB author: " + step.problems[0] + "\n"), std::string::npos) << said;
+        }
+        EXPECT_EQ(polledStderr(&s, &applied), "") << "a standing problem is said once";
+        EXPECT_EQ(applied, 0);
+    }
+}

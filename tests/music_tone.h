@@ -1,0 +1,14 @@
+// The 10-second test tone as the soundtrack, on the audio device of this run.
+#pragma once
+#include "sync/music.h"
+
+inline HSTREAM openTone()
+{
+    static bool deviceOpen = false;
+    if (!deviceOpen)
+        deviceOpen = quobAudioInit(nullptr, 44100);
+    quobAudioStreamFree(quobMusic);
+    quobMusic = quobAudioStreamCreateFile(QUOB_TEST_TONE);
+    quobAudioStart();
+    return quobMusic;
+}

@@ -131,29 +131,45 @@ TEST_F(CaptureFiles, FrameTenIsTheRowRenderedToPng)
     EXPECT_LT(error, 3.0) << "H.264 frame 10 against the rendered row";
 }
 
+static void expectTwoJoinedSeconds(const std::string& file)
+{
+    VideoProbe p = probeVideo(file);
+    EXPECT_EQ(p.videoFrames, 50);
+    EXPECT_NEAR(p.videoDuration, 2.0, 1e-3);
+    EXPECT_NEAR(p.audioStart, 0.0, 1e-3);
+    EXPECT_NEAR(p.audioDuration, 2.0, 0.03);
+    EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
+}
+
 TEST_F(CaptureFiles, SegmentsRunByGnuParallelJoinIntoTheCaptureMadeInOneGo)
 {
-    for (const char* name : {"joined.mkv", "joined.mp4"}) {
-        SCOPED_TRACE(name);
-        std::string command = std::string(QUOB_CAPTURE_PARALLEL) + " " + QUOB_CAPTURE + " 2 " + path(name) +
-                              " -s 320x180 -f 25 0..50 > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        VideoProbe p = probeVideo(path(name));
-        EXPECT_EQ(p.videoFrames, 50);
-        EXPECT_NEAR(p.videoDuration, 2.0, 1e-3);
-        EXPECT_NEAR(p.audioStart, 0.0, 1e-3);
-        EXPECT_NEAR(p.audioDuration, 2.0, 0.03);
-        EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
-        EXPECT_FALSE(fs::exists(path(name) + ".segments"));
-    }
+    std::string command = std::string(QUOB_CAPTURE_PARALLEL) + " " + QUOB_CAPTURE + " 2 " + path("joined.mkv") +
+                          " -s 320x180 -f 25 0..50 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectTwoJoinedSeconds(path("joined.mkv"));
+    EXPECT_FALSE(fs::exists(path("joined.mkv.segments")));
     Frames joined = decodeFrames(path("joined.mkv")), whole = decodeFrames(path("two.mkv"));
     ASSERT_EQ(joined.size(), 50u);
     for (size_t i = 0; i < joined.size(); i++)
         EXPECT_TRUE(joined[i] == whole[i]) << "frame " << i;
-    Frames joinedH264 = decodeFrames(path("joined.mp4"));
-    ASSERT_EQ(joinedH264.size(), 50u);
-    for (size_t i : {0, 24, 25, 49})
-        EXPECT_LT(meanDifference(joinedH264[i], whole[i]), 3.0) << "frame " << i;
+}
+
+TEST_F(CaptureFiles, H264SegmentsJoinPacketForPacket)
+{
+    for (const char* k : {"1", "2"})
+        ASSERT_EQ(capture(std::string("-s 320x180 -f 25 --segment ") + k + "/2 -o " + path(std::string("h") + k + ".mp4") +
+                          " 0..50"),
+                  0);
+    std::string why;
+    ASSERT_EQ(capture("--join -o " + path("joined.mp4") + " " + path("h2.mp4") + " " + path("h1.mp4"), &why), 0) << why;
+    expectTwoJoinedSeconds(path("joined.mp4"));
+    Frames joined = decodeFrames(path("joined.mp4")), first = decodeFrames(path("h1.mp4")),
+           second = decodeFrames(path("h2.mp4"));
+    first.insert(first.end(), second.begin(), second.end());
+    ASSERT_EQ(joined.size(), 50u);
+    ASSERT_EQ(first.size(), 50u);
+    for (size_t i = 0; i < joined.size(); i++)
+        EXPECT_TRUE(joined[i] == first[i]) << "frame " << i;
 }
 
 // Frames three seconds into the cloud scene's first stretch at this rate,

@@ -1,7 +1,9 @@
 // Show figures, headless on this machine's OpenGL: start-up by step (without
 // the two-second pause), milliseconds per frame of each scene, and a bare draw
 // of the million cloud points through vertex texture fetch for comparison, and
-// the cloud scene's occlusion blur beside its one-texel floor.
+// the cloud scene's occlusion blur beside its one-texel floor; and author
+// mode's reloads: the choreography's text into the tracks beside reading its
+// bytes, and a shader pair rebuilt beside a pass-through pair.
 //
 //     show_bench [WIDTHxHEIGHT] [FRAMES]     (defaults 1280x720 and 8)
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "author/shader_build.h"
 #include "demo/cloud_scene.h"
 #include "demo/demo.h"
 #include "demo/passes.h"
@@ -20,7 +23,9 @@
 #include "render/shader.h"
 #include "render/state.h"
 #include "shell/headless.h"
+#include "support/file_read.h"
 #include "sync/music.h"
+#include "sync/text_load.h"
 
 typedef std::chrono::steady_clock Clock;
 
@@ -138,6 +143,52 @@ static double depthBlurMs(int frames, bool oneTexel)
     return times[times.size() / 2];
 }
 
+// Median milliseconds of a step over some runs.
+template <typename Step> static double medianMs(int runs, Step step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; i++) {
+        Clock::time_point t = Clock::now();
+        step();
+        times.push_back(msSince(t));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+static void authorReloadFigures(double slowestFrameMs)
+{
+    const char* text = "data/choreography.txt";
+    std::string bytes, error;
+    std::vector<std::string> unknown;
+    QuobFileError fileError;
+    double read = medianMs(9, [&] { quobTryLoadString(text, &bytes, &fileError); });
+    double load = medianMs(9, [&] { sync_load_text(quobSync, text, &error, &unknown); });
+    printf("  choreography text      %8.2f ms into the tracks, floor %.2f ms (its bytes read), ratio %.1f\n", load,
+           read, load / read);
+    std::string vs, fs;
+    quobTryLoadString("data/vtfssao.vs", &vs, &fileError);
+    quobTryLoadString("data/vtfssao.fs", &fs, &fileError);
+    // Every run's texts differ by a comment, so no shader cache of the driver
+    // answers in place of the compiler.
+    std::string problem;
+    int run = 0;
+    auto build = [&](const char* name, const std::string& vsText, const std::string& fsText) {
+        std::string mark = "\n// run " + std::to_string(run++) + "\n";
+        glDeleteObjectARB(quobBuildProgram(name, "vs", vsText + mark, "fs", fsText + mark, &problem));
+    };
+    double pair = medianMs(5, [&] { build("vtfssao", vs, fs); });
+    double floor = medianMs(5, [&] {
+        build("pass", "void main() { gl_Position = ftransform(); }", "void main() { gl_FragColor = vec4(1.0); }");
+    });
+    printf("  shader pair rebuilt    %8.1f ms (vtfssao), floor %.1f ms (a pass-through pair), ratio %.1f\n", pair,
+           floor, pair / floor);
+    // An edit waits at most one frame to be seen, then takes one more to show.
+    double worst = 2 * slowestFrameMs + pair + load;
+    printf("  edit to picture, worst %8.1f ms (two of the slowest frames and both reloads), of 1000 ms, ratio %.2f\n",
+           worst, worst / 1000.0);
+}
+
 int main(int argc, char** argv)
 {
     int width = 1280, height = 720;
@@ -154,11 +205,17 @@ int main(int argc, char** argv)
 
     const char* names[] = {"0 black", "1 finger", "2 stills", "3 cloud"};
     printf("median ms per frame over %d frames:\n", frames);
-    for (int scene = 0; scene < 4; scene++)
-        printf("  scene %-10s %8.1f ms\n", names[scene], sceneMs(scene, frames, 700.0));
+    double slowest = 0;
+    for (int scene = 0; scene < 4; scene++) {
+        double ms = sceneMs(scene, frames, 700.0);
+        slowest = std::max(slowest, ms);
+        printf("  scene %-10s %8.1f ms\n", names[scene], ms);
+    }
     printf("  bare 1,048,576 points %8.1f ms (vertex texture fetch, no shading)\n", barePointsMs(frames));
     double blur = depthBlurMs(frames, false), floor = depthBlurMs(frames, true);
     printf("  occlusion blur         %8.1f ms (radius %d), floor %.1f ms (one texel), ratio %.1f\n", blur,
            width / 80, floor, blur / floor);
+    printf("author mode:\n");
+    authorReloadFigures(slowest);
     return 0;
 }

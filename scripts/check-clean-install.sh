@@ -119,11 +119,38 @@ archive=$(awk -v s="$suite" '$2 == s { print $1; exit }' <<<"$sources")
 [ -n "$archive" ] || die "the host's apt sources name no archive for $suite"
 say "archive $archive, commit $commit"
 
-phase "debootstrap"
 work=$(mktemp -d "${QUOB_CLEAN_ROOT_PARENT:-/var/tmp}/quob-clean-root.XXXXXX")
 root=$work/root
-mkdir -p "$host_cache"
-debootstrap --variant=minbase --include=git --cache-dir="$host_cache" "$suite" "$root" "$archive" \
+mkdir -p "$root" "$host_cache"
+
+phase "namespaces"
+unshare --mount --pid --net --fork --kill-child --propagation private sleep infinity 2>/dev/null &
+unshare_pid=$!
+for _ in $(seq 100); do
+    ns_init=$(cat "/proc/$unshare_pid/task/$unshare_pid/children" 2>/dev/null | awk '{ print $1 }')
+    [ -n "$ns_init" ] && break
+    sleep 0.05
+done
+[ -n "$ns_init" ] || die "could not make the namespaces"
+mkfifo "$work/ready"
+slirp4netns --configure --mtu=65520 --disable-host-loopback --ready-fd=3 "$ns_init" tap0 \
+    >"$work/slirp.log" 2>&1 3>"$work/ready" &
+slirp_pid=$!
+read -r -t 10 -n 1 _ <"$work/ready" || die "slirp4netns did not start: $(cat "$work/slirp.log")"
+
+# Runs a command inside the namespaces; in the background, so that a signal
+# to this script is handled at once (the clean-up then ends the command).
+inside() {
+    nsenter --target "$ns_init" --mount --pid --net -- "$@" &
+    wait $!
+}
+
+phase "debootstrap"
+# Inside too, so that what debootstrap mounts in the root goes with it. The
+# root is thrown away: dpkg need not sync every file it writes (the other two
+# flags are dpkg's defaults, which the variable would otherwise turn off).
+inside env DPKG_FORCE=unsafe-io,downgrade,security-mac \
+    debootstrap --variant=minbase --include=git --cache-dir="$host_cache" "$suite" "$root" "$archive" \
     >"$work/debootstrap.log" 2>&1 || { tail -n 30 "$work/debootstrap.log" >&2; exit 1; }
 
 phase "set-up"
@@ -144,21 +171,6 @@ fi
 git clone -q --no-hardlinks "$top" "$root/root/quob"
 git -C "$root/root/quob" checkout -q --detach "$commit"
 
-phase "namespaces"
-unshare --mount --pid --net --fork --kill-child --propagation private sleep infinity &
-unshare_pid=$!
-for _ in $(seq 100); do
-    ns_init=$(cat "/proc/$unshare_pid/task/$unshare_pid/children" 2>/dev/null | awk '{ print $1 }')
-    [ -n "$ns_init" ] && break
-    sleep 0.05
-done
-[ -n "$ns_init" ] || die "could not make the namespaces"
-mkfifo "$work/ready"
-slirp4netns --configure --mtu=65520 --disable-host-loopback --ready-fd=3 "$ns_init" tap0 \
-    >"$work/slirp.log" 2>&1 3>"$work/ready" &
-slirp_pid=$!
-read -r -t 10 -n 1 _ <"$work/ready" || die "slirp4netns did not start: $(cat "$work/slirp.log")"
-
 phase "README command ($readme_command)"
 # Each line with the seconds since the command started, so that the log shows
 # where the time goes (packages, build, tests).
@@ -166,11 +178,8 @@ stamp() {
     local start=$SECONDS line
     while IFS= read -r line; do printf '%5d s| %s\n' $((SECONDS - start)) "$line"; done
 }
-# In the background, so that a TERM to this script is handled at once.
-nsenter --target "$ns_init" --mount --pid --net -- \
-    "$top/scripts/clean-root-run.sh" "$root" /root/quob "$readme_command" > >(stamp) 2>&1 &
 status=0
-wait $! || status=$?
+inside "$top/scripts/clean-root-run.sh" "$root" /root/quob "$readme_command" > >(stamp) 2>&1 || status=$?
 
 phase "package files back to the host's cache"
 for f in "$root"/var/cache/apt/archives/*.deb; do

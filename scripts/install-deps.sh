@@ -19,7 +19,7 @@ done
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
-        echo "install-deps: ${#missing[@]} Debian packages are missing and only root can install them; as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+        echo "install-deps: missing Debian packages, and only root can install them (there is no sudo); as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     sudo_cmd=(sudo)

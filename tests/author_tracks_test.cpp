@@ -71,6 +71,7 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
     };
     SyncDevice* d = twoTracks();
     QuobSources s;
+    writeFile(text, "track a\n 0 9\n");
     quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text ? step.text : "(removed)");
@@ -89,4 +90,19 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
         EXPECT_EQ(polledStderr(&s, &applied), "") << "a standing problem is said once";
         EXPECT_EQ(applied, 0);
     }
+}
+
+TEST(AuthorTracks, AFolderWithoutTheTextLeavesTheTracksAlone)
+{
+    std::filesystem::path dir = testTempDir();
+    SyncDevice* d = twoTracks();
+    TrackKey key = {0, 4.0f, SYNC_HOLD};
+    sync_set_keys(d->trackList[0], &key, 1);
+    QuobSources s;
+    quobSourcesWatch(&s, dir.string(), d, nullptr, 0);
+    int applied;
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(quobSourcesProblems(&s).empty());
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 4.0f);
 }

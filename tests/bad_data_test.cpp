@@ -12,6 +12,7 @@
 #include "gl_fixture.h"
 #include "image/jpeg.h"
 #include "jpeg_writer.h"
+#include "release.h"
 #include "render/shader.h"
 #include "report_capture.h"
 #include "temp_dir.h"
@@ -73,7 +74,7 @@ TEST(BadData, PicturesMeshesAndShadersAreRefusedByName)
          },
          {opening, "error decoding <path>: Empty input file", "error decoding <path>: Premature end of JPEG file",
           "error decoding <path>: Not a JPEG file: starts with 0x", directory}},
-        {"OBJ", "mesh.obj", goodObj, [](const std::string& path) { quobLoadOBJ(path.c_str()); },
+        {"OBJ", "mesh.obj", goodObj, [](const std::string& path) { releaseMeshList(quobLoadOBJ(path.c_str())); },
          {opening, "OBJ without faces: <path>", "OBJ without faces: <path>", "OBJ without faces: <path>", directory}},
         {"shader", "white.fs", whiteFS, loadShaderPair,
          {opening, compiling, compiling, compiling, directory}},

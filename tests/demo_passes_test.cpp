@@ -52,6 +52,8 @@ TEST(DemoPasses, BlurStepsBySourceTexelsAndCoversASmallerTarget)
     demoBlurPass(src, 0.6f, 2.0f);
     EXPECT_EQ(glPixel(100, 100)[0], 0) << "nothing above the threshold";
     quobPopFBO();
+    free(src);
+    free(dst);
 }
 
 TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
@@ -69,6 +71,8 @@ TEST(DemoPasses, ColourPassAtRestKeepsThePictureUpToGrain)
     EXPECT_LT(std::min(even, odd), 70) << "every other line darkened";
     EXPECT_GT(std::max(even, odd), 110);
     quobPopFBO();
+    free(src);
+    free(dst);
 }
 
 TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
@@ -102,6 +106,8 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
         EXPECT_LT(std::abs(out[i * 4]), std::abs(in[i * 4])) << "point " << i << " moves toward its home";
         EXPECT_GT(out[i * 4] * in[i * 4], 0.0f) << "without overshooting";
     }
+    for (RenderTarget* t : {src, field, dst})
+        free(t);
 }
 
 // A one-texel spike in an empty distance buffer spreads over exactly the radius
@@ -167,4 +173,6 @@ TEST(DemoPasses, ThresholdOnlyAddsAndOcclusionScalesByTheColourTarget)
     EXPECT_EQ(uniform1f(ssaoenviShader, "radiusy"), (float)(1.0 / 576));
     EXPECT_NEAR(glPixel(16, 16)[0], 128, 1) << "no depth: the colour passes unchanged";
     quobPopFBO();
+    for (RenderTarget* t : {dst, colour, depth})
+        free(t);
 }

@@ -147,6 +147,7 @@ TEST(Jpeg, TextureCombinesColourAndAlphaFiles)
         EXPECT_EQ(tex->height, 2);
         EXPECT_EQ(tex->flags, QUOB_NOMIPMAP | QUOB_CLAMP);
         EXPECT_TRUE(near(textureLevel0(tex), c.want));
+        free(tex);
     }
 }
 
@@ -162,6 +163,7 @@ TEST(Jpeg, TextureSizesAndMipmaps)
     EXPECT_EQ(tex->scaleT, 1.0f);
     EXPECT_EQ(tex->scaleR, 1.0f);
     EXPECT_TRUE(near(textureLevel0(tex), {9, 99, 199, 255}));
+    free(tex);
 
     // 6x5 keeps its size without mipmaps; with them GLU scales to 8x4 first.
     std::string odd = jpegFile(dir, "odd.jpg", 6, 5, 3, Bytes(6 * 5 * 3, 77));
@@ -180,6 +182,7 @@ TEST(Jpeg, TextureSizesAndMipmaps)
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         EXPECT_EQ(next, 0) << "no level " << c.levels;
+        free(tex);
     }
 }
 
@@ -194,8 +197,10 @@ TEST(Jpeg, TextureFailuresAreFatal)
     ASSERT_EQ(reports.fatals.size(), 1u);
     EXPECT_EQ(reports.lastFatal(), "alpha image " + small + " is 2x2 but colour image " + big + " is 4x2");
     EXPECT_TRUE(near(textureLevel0(tex), rgba(true, false))) << "the alpha image is left out";
+    free(tex);
 
     tex = quobLoadJpegTexture(nullptr, nullptr, QUOB_NOMIPMAP);
     EXPECT_EQ(reports.lastFatal(), "stoopid");
     EXPECT_EQ(textureLevel0(tex), Bytes({255, 255, 255, 255}));
+    free(tex);
 }

@@ -7,6 +7,7 @@
 #include "geometry/mesh.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
+#include "release.h"
 #include "render/target.h"
 #include "render/texture.h"
 #include "support/memory.h"
@@ -46,6 +47,7 @@ TEST(Mesh, OneTriangleGetsItsNormalsCentroidCentreAndRadius)
     EXPECT_EQ(mesh->texcoords, nullptr);
     EXPECT_EQ(mesh->colours, nullptr);
     EXPECT_EQ(mesh->spareList, 0u);
+    releaseMesh(mesh);
 }
 
 TEST(Mesh, SeamPairsShareTheSmoothedNormalOfTheirPosition)
@@ -62,6 +64,7 @@ TEST(Mesh, SeamPairsShareTheSmoothedNormalOfTheirPosition)
     expectVec(mesh->normals[3], {h, 0, h}, "its duplicate");
     expectVec(mesh->faces[1].faceNormal, {1, 0, 0}, "second face");
     expectVec(mesh->normals[4], {1, 0, 0}, "a vertex of the second face alone");
+    releaseMesh(mesh);
 }
 
 TEST(Mesh, GivenNormalsAreKeptAsTheyAre)
@@ -73,6 +76,7 @@ TEST(Mesh, GivenNormalsAreKeptAsTheyAre)
     for (int i = 0; i < 3; i++)
         expectVec(mesh->normals[i], normals[i], "given normal");
     expectVec(mesh->faces[0].faceNormal, {0, 0, 0}, "face normals come only with generated normals");
+    releaseMesh(mesh);
 }
 
 // Vertex normals are sums of face normals scaled by 1 / L with L the double
@@ -149,4 +153,7 @@ TEST(Mesh, ListDrawsTextureCoordinatesOnlyWhenTheMeshHasThem)
         EXPECT_EQ(glPixel(8, 6)[0], c.want) << (c.mesh == plain ? "plain" : "textured");
         quobPopFBO();
     }
+    releaseMesh(textured);
+    releaseMesh(plain);
+    free(target);
 }

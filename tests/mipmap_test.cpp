@@ -201,6 +201,7 @@ TEST(ProceduralTextures, NoiseWithOneLevelIsFlatGrey)
         for (size_t i = 0; i < texels.size(); i++)
             ASSERT_EQ(texels[i], i % 4 == 3 ? 255 : 10) << i;
         EXPECT_EQ(levelCount(), flags ? 1 : 5);
+        free(tex);
     }
 }
 
@@ -222,7 +223,9 @@ TEST(ProceduralTextures, RandomTextureCarriesTheFilteredChain)
     alpha /= level4.size() / 4;
     EXPECT_NEAR(colour, 143, 6);
     EXPECT_NEAR(alpha, 124, 6);
+    free(tex);
     tex = quobMakeRandomTexture(8, 4, QUOB_NOMIPMAP);
     glBindTexture(GL_TEXTURE_2D, tex->name);
     EXPECT_EQ(levelCount(), 1);
+    free(tex);
 }

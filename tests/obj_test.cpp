@@ -5,6 +5,7 @@
 
 #include "geometry/obj.h"
 #include "gl_fixture.h"
+#include "release.h"
 #include "render/loadbar.h"
 #include "report_capture.h"
 #include "shell/winproc.h"
@@ -146,6 +147,7 @@ TEST(Obj, LoadsBlocksFacesAndReportsEveryFault)
             else
                 EXPECT_EQ(list->meshes[k], nullptr);
         }
+        releaseMeshList(list);
     }
 }
 
@@ -167,6 +169,7 @@ TEST(Obj, SeamVerticesEndWithTheSameNormal)
         EXPECT_EQ(a.z, b.z);
         EXPECT_NEAR(a.x, 0.70710677f, 1e-6) << "the sum of +z and +x, normalised";
     }
+    releaseMeshList(list);
 }
 
 TEST(Obj, DataBeyondABlocksCapacityIsRejected)
@@ -179,6 +182,7 @@ TEST(Obj, DataBeyondABlocksCapacityIsRejected)
     EXPECT_EQ(reports.fatals,
               std::vector<std::string>{"OBJ positions beyond a block's capacity: " + path + " line 1000001"});
     EXPECT_EQ(list->meshes[0]->vertexCount, 3);
+    releaseMeshList(list);
 }
 
 TEST(Obj, MissingFileIsReported)
@@ -189,6 +193,7 @@ TEST(Obj, MissingFileIsReported)
     EXPECT_EQ(reports.fatals, std::vector<std::string>{"error opening file: no/such/mesh.obj"});
     ASSERT_EQ(list->count, 1);
     EXPECT_EQ(list->meshes[0]->triangleCount, 0);
+    releaseMeshList(list);
 }
 
 // A corner writes the file's data to its vertex every time, so a vertex first
@@ -216,6 +221,7 @@ TEST(Obj, VerticesTakeDataThatArrivesAfterTheirFirstFace)
             EXPECT_EQ(got.y, want.y) << "vertex " << v;
             EXPECT_EQ(got.z, want.z) << "vertex " << v;
         }
+        releaseMeshList(list);
     }
 }
 
@@ -241,4 +247,5 @@ TEST(Obj, LongLineIsReportedBeforeAnyMeshIsBuilt)
     EXPECT_EQ(stepsAtReport, (std::vector<int>{before, before + 1})) << "once per pass, the first before any mesh";
     ASSERT_EQ(list->count, 2);
     EXPECT_EQ(list->meshes[1]->triangleCount, 1) << "the long line is left out";
+    releaseMeshList(list);
 }

@@ -119,6 +119,7 @@ TEST(RenderTarget, ConstructorsLeaveTheWindowBoundAndCountOneLoadingStep)
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1Width);
         EXPECT_EQ(minFilter, GL_NEAREST);
         EXPECT_EQ(level1Width, c.mipLevel1Width);
+        free(target);
     }
     EXPECT_TRUE(reports.fatals.empty()) << reports.lastFatal();
 }
@@ -127,7 +128,7 @@ TEST(RenderTarget, IncompleteFramebuffersAreNamed)
 {
     glTestContext();
     ReportCapture reports;
-    quobCreateRenderTarget(0, 0, 0);
+    free(quobCreateRenderTarget(0, 0, 0));
     EXPECT_EQ(reports.lastFatal(), "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT\n");
     GLuint empty = 0;
     glGenFramebuffersEXT(1, &empty);
@@ -174,10 +175,13 @@ TEST(RenderTarget, PointTargetHoldsOnePointPerTexel)
     for (const int* c : sides) {
         float* unused = nullptr;
         std::vector<float> many((size_t)c[0] * 3, 1.0f);
-        EXPECT_EQ(quobCreatePointTarget(many.data(), c[0], &unused)->width, c[1]) << c[0] << " points";
+        RenderTarget* sized = quobCreatePointTarget(many.data(), c[0], &unused);
+        EXPECT_EQ(sized->width, c[1]) << c[0] << " points";
+        free(sized);
         free(unused);
     }
     free(coords);
+    free(target);
 }
 
 // Draw buffers selected by a push: both, the first alone, or none for a
@@ -204,6 +208,8 @@ TEST(RenderTarget, PushSelectsTheTargetsDrawBuffers)
         EXPECT_EQ((GLenum)glInt(GL_DRAW_BUFFER1_ARB), c.buffer1);
         quobPopFBO();
     }
+    free(two);
+    free(one);
 }
 
 TEST(RenderTarget, TwoBufferTargetReceivesBothFragmentOutputs)

@@ -203,6 +203,8 @@ TEST(Texture, DrawTargetHalvesThePictureAndLeavesNearestFilters)
     EXPECT_EQ(texParam(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
     EXPECT_EQ(texParam(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(texParam(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    free(source);
+    free(dest);
 }
 
 TEST(Texture, NullTexturesAndTargetsAreReportedAndNotTouched)

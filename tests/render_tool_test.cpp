@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame_path.h"
+#include "temp_dir.h"
 
 TEST(FramePattern, OneIntegerConversionAndLiteralPercents)
 {
@@ -60,7 +61,7 @@ static std::string slurp(const std::filesystem::path& path)
 
 TEST(RenderTool, WritesIntoRendersUnlessToldAndRefusesBadPatterns)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quob 100% render";
+    std::filesystem::path dir = runTempPath("quob 100% render");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string cd = "cd '" + dir.string() + "' && '" + QUOB_RENDER + "' ";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "png_read.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,7 @@ static const fs::path sourceData = QUOB_SOURCE_DATA;
 static std::vector<Picture> render(const std::string& options, const std::string& name, const char* rows,
                                    int frames)
 {
-    fs::path dir = fs::temp_directory_path() / "quob_show_author";
+    fs::path dir = runTempPath("quob_show_author");
     fs::create_directories(dir);
     std::string pattern = (dir / (name + "_%d.png")).string();
     std::string command = std::string(QUOB_RENDER) + " -s 640x360 " + options + " -o " + pattern + " " + rows +
@@ -62,7 +63,8 @@ TEST(ShowAuthor, HiddenReadoutChangesNoPixelAndTheShownOneOnlyItsPanel)
 
 TEST(ShowAuthor, ATrackTextRendersWithoutABuildAndABrokenOneIsRefused)
 {
-    fs::path text = fs::temp_directory_path() / "quob_show_author_tracks.txt";
+    fs::create_directories(runTempPath("quob_show_author"));
+    fs::path text = runTempPath("quob_show_author") / "tracks.txt";
     std::ofstream(text) << "# both brightnesses of the composite at 0: black\n"
                            "track effect.br\n    0:00 0\ntrack glow.br\n    0:00 0\n";
     std::vector<Picture> black = render("--tracks " + text.string(), "black", "80", 1);
@@ -72,7 +74,7 @@ TEST(ShowAuthor, ATrackTextRendersWithoutABuildAndABrokenOneIsRefused)
         ASSERT_EQ(black[0].rgba[at] | black[0].rgba[at + 1] | black[0].rgba[at + 2], 0) << "pixel " << at / 4;
 
     std::ofstream(text) << "track effect.br\n    0:00 zero\n";
-    fs::path said = fs::temp_directory_path() / "quob_show_author" / "broken.stderr";
+    fs::path said = runTempPath("quob_show_author") / "broken.stderr";
     EXPECT_TRUE(render("--tracks " + text.string(), "broken", "80", 1).empty());
     std::ifstream in(said);
     std::string first;

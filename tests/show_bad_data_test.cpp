@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bad_files.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ class ShowBadData : public testing::TestWithParam<Spoilt> {};
 TEST_P(ShowBadData, EndsWithTheFilesName)
 {
     const Spoilt& c = GetParam();
-    fs::path dir = fs::temp_directory_path() / (std::string("quob_show_bad_") + c.test);
+    fs::path dir = runTempPath(std::string("quob_show_bad_") + c.test);
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     fs::copy_file(QUOB_RENDER, dir / "quob-render");
@@ -80,3 +81,31 @@ INSTANTIATE_TEST_SUITE_P(
         Spoilt{"missing_track", "sync_word.track", BAD_MISSING, 0,
                "QUOB: no track file data/sync_word.track: the track reads 0"}),
     [](const testing::TestParamInfo<Spoilt>& spoilt) { return std::string(spoilt.param.test); });
+
+// The renderer's command line: rows that are not finite, ranges too long to
+// render, frame rates and sizes out of range are refused before anything is
+// loaded (status 2, with the reason).
+TEST(RenderArguments, BadArgumentsAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"-f 0 0", "bad frame rate"},
+        {"-f 1e9 0", "bad frame rate"},
+        {"-s 99999999999x100 0", "bad size"},
+        {"-s 8x8 0", "bad size"},
+        {"nan", "bad row or range"},
+        {"0..inf", "bad row or range"},
+        {"0..1e12", "bad row or range"},
+        {"-f 25", "no rows to render"},
+    };
+    fs::path errors = fs::temp_directory_path() / "quob_render_arguments.stderr";
+    for (const Case& c : cases) {
+        std::string command = std::string(QUOB_RENDER) + " " + c.arguments + " >/dev/null 2>" + errors.string();
+        int status = std::system(command.c_str());
+        std::string message = readBytes(errors);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << ": " << message;
+        EXPECT_NE(message.find(std::string("quob-render: ") + c.reason), std::string::npos) << message;
+    }
+}

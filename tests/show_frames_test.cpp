@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "png_read.h"
+#include "temp_dir.h"
 
 // Mean and spread of the grey level over rows [top, bottom).
 static void greyStats(const Picture& p, int top, int bottom, double* mean, double* spread)
@@ -41,7 +42,7 @@ TEST(ShowFrames, EverySceneAndOverlayIsAPictureAndRepeatsExactly)
     // with overlay 1, then 2; random photos with overlay 5; overlay 6.
     const char* rows = "80 192 320 448 672 800 1056 1184";
     const int frames = 8;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quob_show_frames";
+    std::filesystem::path dir = runTempPath("quob_show_frames");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     render((dir / "a_%d.png").string(), rows);

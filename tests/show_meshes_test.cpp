@@ -6,6 +6,7 @@
 #include "demo/setup.h"
 #include "geometry/obj.h"
 #include "gl_fixture.h"
+#include "release.h"
 #include "report_capture.h"
 #include "support/random.h"
 
@@ -36,4 +37,6 @@ TEST(ShowMeshes, LoadCleanlyAndTheThinkerSamplesInRange)
         ASSERT_LT(std::abs(positions[i]), 4.0f) << "the figure fills the cloud's cube";
     free(positions);
     free(normals);
+    releaseMeshList(finger);
+    releaseMeshList(thinker);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "release.h"
 #include "report_capture.h"
 #include "sync/data.h"
 #include "sync/track.h"
@@ -119,6 +120,7 @@ TEST(SyncDevice, BindingTwiceReadsTheFileOnce)
     EXPECT_EQ(quobTrackValue(missing, 100.0), 0.0f);
     EXPECT_EQ(sync_find_track(d, "word"), 1);
     EXPECT_EQ(sync_find_track(d, "Word"), -1);
+    releaseSyncDevice(d);
 }
 
 // The check stays on in every build the project makes, NDEBUG or not.
@@ -152,6 +154,7 @@ TEST(SyncDevice, MalformedFilesAreRefusedByName)
     } cases[] = {
         {"no keys", count(0), "", 0},
         {"two keys", count(2) + key(1, 1, 1) + key(2, 2, 3), "", 2},
+        {"rows at the int range's ends", count(2) + key(INT_MIN, 0, 1) + key(INT_MAX, 1, 0), "", 2},
         {"empty file", "", "too short for a key count", 0},
         {"short count", "\x01\x00", "too short for a key count", 0},
         {"cut short", count(2) + key(1, 1, 1), "key count 2 does not match the file's 13 bytes", 0},

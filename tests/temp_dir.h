@@ -1,6 +1,7 @@
 // A fresh folder for one test's files, named after the test, and a file writer.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,13 @@ inline std::filesystem::path testTempDir()
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A folder of the temporary folder for this run alone: tests of several
+// builds on one machine may run at the same time.
+inline std::filesystem::path runTempPath(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

@@ -44,12 +44,9 @@ void quobAuthorReadSwitch()
     const char* folder = getenv("QUOB_AUTHOR");
     if (!folder)
         return;
-    quobAuthorUseFolder(*folder ? std::filesystem::absolute(folder).string().c_str() : "data");
-}
-
-int quobAuthorEnabled()
-{
-    return quobAuthor.enabled;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    quobAuthorUseFolder(!*folder ? "data" : error ? folder : absolute.string().c_str());
 }
 
 void quobAuthorStart()
@@ -57,6 +54,11 @@ void quobAuthorStart()
     if (!quobAuthor.enabled || quobAuthor.started)
         return;
     quobAuthor.started = 1;
+    std::error_code error;
+    if (!std::filesystem::is_directory(quobAuthor.folder, error)) {
+        fprintf(stderr, "QUOB author: %s is not a folder: no source is watched\n", quobAuthor.folder.c_str());
+        return;
+    }
     fprintf(stderr, "QUOB author: watching %s\n", quobAuthor.folder.c_str());
     quobSourcesWatch(&quobAuthor.sources, quobAuthor.folder, quobSync, demoShaderTable, DEMO_SHADER_COUNT);
     quobSourcesPoll(&quobAuthor.sources);
@@ -154,9 +156,4 @@ void quobAuthorKeys()
 void quobAuthorShowReadout(int show)
 {
     quobAuthor.readout = show;
-}
-
-int quobAuthorReadoutShown()
-{
-    return quobAuthor.readout;
 }

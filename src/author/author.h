@@ -14,7 +14,6 @@
 void quobAuthorReadSwitch();
 // Turns author mode on for a folder of sources (headless rendering).
 void quobAuthorUseFolder(const char* folder);
-int quobAuthorEnabled();
 // After start-up, once the tracks are bound and the shaders loaded: starts
 // watching, and takes every source that differs from what was loaded.
 void quobAuthorStart();
@@ -25,5 +24,5 @@ void quobAuthorFrameStart();
 void quobAuthorFrameEnd();
 // After every window message: the author keys.
 void quobAuthorKeys();
+// Shows or hides the readout (shown when author mode starts).
 void quobAuthorShowReadout(int show);
-int quobAuthorReadoutShown();

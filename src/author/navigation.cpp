@@ -1,5 +1,6 @@
 #include "author/navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +56,10 @@ static int quobTypeKey(QuobNavigation* n, HSTREAM stream, WPARAM key)
         return 1;
     }
     if (key == VK_RETURN) {
+        // Patterns past the end go to the last one, not to the end of the show.
+        int lastPattern = (QUOB_SHOW_END_ROW - 1) / 64;
         if (length > 0)
-            quobMusicSeekRow(stream, atoi(n->typed) * 64);
+            quobMusicSeekRow(stream, std::min(atoi(n->typed), lastPattern) * 64);
         n->typed[0] = 0;
         return 1;
     }

@@ -20,10 +20,10 @@ void quobNavigationReset(QuobNavigation* n);
 int quobLoopActive(const QuobNavigation* n);
 // Keys (virtual key codes): Home and End set the loop's start and end at the
 // current whole row, Delete removes the loop; digits type a pattern number,
-// Backspace takes the last one back and Return jumps to the pattern; Left and
-// Right pause the music and step one frame back or forward. Call it for every
-// key, after the transport keys have acted on it. Returns 1 when the key was
-// one of these.
+// Backspace takes the last one back and Return jumps to the pattern (to the
+// show's last pattern for any later number); Left and Right pause the music
+// and step one frame back or forward. Call it for every key, after the
+// transport keys have acted on it. Returns 1 when the key was one of these.
 int quobNavigationKey(QuobNavigation* n, HSTREAM stream, WPARAM key);
 // Before every frame: music that plays from inside the loop (its end row
 // included) past its end goes back to its start.

@@ -37,15 +37,21 @@ void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* dev
                       int count)
 {
     namespace fs = std::filesystem;
-    s->device = device;
-    quobWatchFile(&s->tracks, (fs::path(folder) / QUOB_CHOREOGRAPHY_FILE).string());
+    std::error_code error;
+    fs::path text = fs::path(folder) / QUOB_CHOREOGRAPHY_FILE;
+    s->device = fs::exists(text, error) ? device : nullptr;
+    quobWatchFile(&s->tracks, text.string());
     s->tracksProblem.clear();
     s->tracksNotes.clear();
     s->shaders.clear();
     for (int i = 0; i < count; i++) {
+        fs::path vs = fs::path(folder) / fs::path(table[i].vsPath).filename();
+        fs::path fs = fs::path(folder) / fs::path(table[i].fsPath).filename();
+        if (!fs::exists(vs, error) && !fs::exists(fs, error))
+            continue;
         QuobShaderSource source = {table[i].program, table[i].name, {}, {}, "", "", ""};
-        quobWatchFile(&source.vs, (fs::path(folder) / fs::path(table[i].vsPath).filename()).string());
-        quobWatchFile(&source.fs, (fs::path(folder) / fs::path(table[i].fsPath).filename()).string());
+        quobWatchFile(&source.vs, vs.string());
+        quobWatchFile(&source.fs, fs.string());
         std::string ignored;
         quobReadText(table[i].vsPath, &source.vsText, &ignored);
         quobReadText(table[i].fsPath, &source.fsText, &ignored);

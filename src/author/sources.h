@@ -30,9 +30,10 @@ struct QuobSources {
 #define QUOB_CHOREOGRAPHY_FILE "choreography.txt"
 
 // Watches folder/choreography.txt for the device's tracks (unless the device
-// is null) and, for each row
-// of the table, the files of the folder named like the row's two files. The
-// texts the running programs were built from are read from the rows' paths.
+// is null) and, for each row of the table, the files of the folder named like
+// the row's two files; sources the folder does not hold now are left alone.
+// The texts the running programs were built from are read from the rows'
+// paths.
 void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* device, const DemoShaderFiles* table,
                       int count);
 // Reads again whatever changed since the last call (on the first call, every

@@ -8,8 +8,8 @@
 
 enum {
     WELD_BUCKETS = QUOB_OBJ_MAX_DATA,
-    SEAM_CAPACITY = 2000000,
-    LAST_VERTEX = 999999 // a block may not reach vertex 1,000,000
+    SEAM_CAPACITY = QUOB_OBJ_MAX_TRIANGLES,
+    LAST_VERTEX = QUOB_OBJ_MAX_DATA - 1 // a block may not reach vertex QUOB_OBJ_MAX_DATA
 };
 
 struct WeldSlot {

@@ -16,10 +16,16 @@
 #include "geometry/mesh.h"
 #include "support/vec3.h"
 
+// The loader's capacity in positions per block. A checking build may make it
+// smaller (the fuzz harness does), so that small files reach every limit.
+#ifndef QUOB_OBJ_CAPACITY
+#define QUOB_OBJ_CAPACITY 1000000
+#endif
+
 enum {
-    QUOB_OBJ_MAX_DATA = 1000000,      // positions, texture coordinates, normals, mesh vertices per block
-    QUOB_OBJ_MAX_TRIANGLES = 2000000, // faces per block
-    QUOB_WELD_SLOTS = 16              // combinations per position
+    QUOB_OBJ_MAX_DATA = QUOB_OBJ_CAPACITY,          // positions, texture coordinates, normals, mesh vertices per block
+    QUOB_OBJ_MAX_TRIANGLES = 2 * QUOB_OBJ_CAPACITY, // faces per block
+    QUOB_WELD_SLOTS = 16                            // combinations per position
 };
 
 struct ObjBlock {

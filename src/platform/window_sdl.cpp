@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -37,6 +38,7 @@ static std::deque<MSG> messageQueue;
 static SDL_DisplayMode fullscreenMode;
 static int fullscreenModeSet = 0;
 static int virtualWidth = 0, virtualHeight = 0;
+static int offscreenAsked = 0;
 
 static int quobVideoUp()
 {
@@ -48,12 +50,29 @@ static int quobVideoUp()
         fprintf(stderr, "QUOB: video: %s\n", SDL_GetError());
         return 0;
     }
+    // A reference of our own keeps the GL library loaded until the process
+    // ends, also between the bootstrap window and the final one and through
+    // the shutdown (leak checking at exit can then still name the driver).
+    SDL_GL_LoadLibrary(nullptr);
     return 1;
 }
 
+// Without any display SDL falls back on its offscreen driver, whose only mode
+// is 0x0: that is no display either, unless someone asked for it (or for a
+// virtual display).
 const char* quobVideoProblem()
 {
-    return quobVideoUp() ? nullptr : SDL_GetError();
+    static char problem[128];
+    if (virtualWidth > 0)
+        return nullptr;
+    if (!quobVideoUp())
+        return SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool asked = offscreenAsked || getenv("SDL_VIDEODRIVER");
+    if (asked || !driver || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0))
+        return nullptr;
+    snprintf(problem, sizeof problem, "SDL found no video device but its %s driver", driver);
+    return problem;
 }
 
 static QuobWindow* quobFindWindow(HWND window)
@@ -95,6 +114,7 @@ static int quobFillMode(const SDL_DisplayMode& m, DisplayMode* mode)
 
 void quobUseOffscreenVideo()
 {
+    offscreenAsked = 1;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 

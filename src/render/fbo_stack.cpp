@@ -9,9 +9,10 @@
 static RenderTarget* fboStack[QUOB_FBO_STACK_SIZE];
 static int fboTop = 0;
 
+// A second set-up reuses the screen entry of the first.
 void quobInitFBOStack()
 {
-    RenderTarget* screen = (RenderTarget*)quobMalloc(sizeof(RenderTarget));
+    RenderTarget* screen = fboStack[0] ? fboStack[0] : (RenderTarget*)quobMalloc(sizeof(RenderTarget));
     if (!screen)
         return;
     *screen = RenderTarget{0, 0, 0, 0, quobDisplay.width, quobDisplay.height};

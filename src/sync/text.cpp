@@ -43,7 +43,7 @@ static bool parseRow(const std::string& word, int* row, std::string* why)
             return false;
         }
         inRange = inRange && first <= INT_MAX / 64;
-        whole = first * 64 + within;
+        whole = inRange ? first * 64 + within : 0;
     } else if (end == word.c_str() || *end) {
         *why = "bad row \"" + word + "\"";
         return false;

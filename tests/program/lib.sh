@@ -2,6 +2,8 @@
 # Usage: source lib.sh; start_xvfb [depth]; ...; the EXIT trap cleans up.
 
 QUOB_BIN=${QUOB_BIN:?QUOB_BIN must name the program}
+# Sanitized builds run several times slower: every wait stretches by this.
+scale=${QUOB_TEST_TIME_SCALE:-1}
 work=$(mktemp -d)
 xvfb_pid=
 quob_pid=
@@ -47,13 +49,13 @@ wait_window() {
 # replaces a first window by the final one and then pauses for two seconds.
 wait_main_window() {
     wait_window >/dev/null || return 1
-    sleep 3
+    sleep $((3 * scale))
     wait_window
 }
 
 # Waits for the program to end; its exit status goes to $status.
 wait_exit() {
-    local seconds=${1:-60}  # a busy machine loads the show slowly
+    local seconds=$((${1:-60} * scale))  # a busy machine loads the show slowly
     for _ in $(seq $((seconds * 10))); do
         kill -0 "$quob_pid" 2>/dev/null || break
         sleep 0.1
@@ -73,7 +75,7 @@ window_size() {
 # is empty) once there is one.
 wait_window_of_size() {
     local size=$1 id
-    for _ in $(seq 200); do
+    for _ in $(seq $((200 * scale))); do
         for id in $(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null); do
             [ -z "$size" ] || [ "$(window_size "$id")" = "$size" ] && { echo "$id"; return 0; }
         done

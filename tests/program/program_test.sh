@@ -61,6 +61,20 @@ case_fatal() {
     grep -q "Could not find any suitable display modes" "$work/stderr" || fail "the fatal message is not on stderr"
 }
 
+# Without any display the program says so and ends with status 1, with the
+# dialog and without it.
+case_no_display() {
+    unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER QUOB_NODIALOG QUOB_WINDOWED
+    for run in dialog no_dialog; do
+        [ $run = no_dialog ] && export QUOB_NODIALOG=1
+        start_quob
+        wait_exit
+        [ "$status" = 1 ] || fail "no display ended the program with status $status"
+        grep -q "^QUOB error: No display to show QUOB on (.*): start it in a desktop session, or set DISPLAY$" \
+            "$work/stderr" || fail "the message does not say that there is no display"
+    done
+}
+
 # The settings dialog comes first; Enter presses "Run" and the show's window
 # (the size of the screen's one mode) opens.
 case_dialog_run() {
@@ -140,7 +154,7 @@ case_show() {
     start_quob
     window=$(wait_window_of_size 1280x720) || fail "no window of the show appeared"
     local bar=0 show=0 mean white
-    for _ in $(seq 600); do
+    for _ in $(seq $((600 * scale))); do
         kill -0 "$quob_pid" 2>/dev/null || fail "the program ended by itself"
         # The first window of that size is the bootstrap one, replaced soon.
         if ! read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null); then

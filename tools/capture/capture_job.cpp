@@ -38,13 +38,6 @@ static bool parseRate(const char* text, CaptureRate* rate)
     return true;
 }
 
-static bool parseSize(const char* text, int* width, int* height)
-{
-    int used = 0;
-    return sscanf(text, "%dx%d%n", width, height, &used) == 2 && text[used] == 0 && *width >= 16 &&
-           *height >= 16 && *width <= 8192 && *height <= 8192;
-}
-
 static bool parseSegment(const char* text, int* k, int* n)
 {
     int used = 0;
@@ -68,7 +61,7 @@ bool captureContainerOf(const std::string& path, CaptureContainer* container)
 static std::string parseOption(const std::string& name, const char* value, CaptureJob* job)
 {
     std::string quoted = std::string(" \"") + value + "\"";
-    if (name == "-s" && !parseSize(value, &job->width, &job->height))
+    if (name == "-s" && !parseFrameSize(value, &job->width, &job->height))
         return "bad size" + quoted + ": give WIDTHxHEIGHT from 16x16 to 8192x8192";
     if (name == "-a" && !(job->aspect = parseMonitorAspect(value)))
         return "bad aspect" + quoted + ": give 4:3, 16:10 or 16:9";

@@ -39,6 +39,13 @@ Raster readJpeg(const std::string& path)
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
+    // A few hundred bytes can claim gigabytes of pixels: refuse before decoding.
+    if ((unsigned long long)cinfo.image_width * cinfo.image_height > 8192ull * 8192) {
+        std::fprintf(stderr, "%s: %ux%u pixels is too large\n", path.c_str(), cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return Raster{};
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     picture = rasterCreate(cinfo.output_width, cinfo.output_height);

@@ -32,6 +32,8 @@
 #include "sync/music.h"
 #include "sync/text_load.h"
 
+enum { QUOB_RENDER_MAX_FRAMES = 100000 };
+
 struct RenderJob {
     int width = 1280, height = 720;
     float aspect = 1.7777778f;
@@ -65,6 +67,8 @@ static bool addRows(RenderJob* job, const char* spec)
         to < from)
         return false;
     double step = 25.0 / job->fps;
+    if ((to - from) / step > QUOB_RENDER_MAX_FRAMES)
+        return false;
     for (long i = 0; from + i * step < to - 1e-9; i++)
         job->rows.push_back(from + i * step);
     return true;
@@ -88,21 +92,19 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
         bool option = a[0] == '-' && strlen(a) == 2 && strchr("safo", a[1]);
         if (option && i + 1 >= argc)
             return "an option lacks its value";
-        if (option && a[1] == 's' && sscanf(argv[++i], "%dx%d", &job->width, &job->height) != 2)
-            return "bad size";
+        if (option && a[1] == 's' && !parseFrameSize(argv[++i], &job->width, &job->height))
+            return "bad size (WIDTHxHEIGHT, from 16x16 to 8192x8192)";
         else if (option && a[1] == 'a' && !(job->aspect = parseMonitorAspect(argv[++i])))
             return "bad aspect";
-        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0))
-            return "bad frame rate";
+        else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0 && job->fps <= 1000))
+            return "bad frame rate (above 0, at most 1000)";
         else if (option && a[1] == 'o' && framePatternProblem(argv[i + 1]))
             return framePatternProblem(argv[i + 1]);
         else if (option && a[1] == 'o')
             job->pattern = argv[++i];
         else if (!option && !addRows(job, a))
-            return "bad row or range";
+            return "bad row or range (finite rows, at most 100000 frames a range)";
     }
-    if (job->width < 16 || job->height < 16 || job->width > 8192 || job->height > 8192)
-        return "the size must lie between 16x16 and 8192x8192";
     if (job->rows.empty())
         return "no rows to render";
     return nullptr;

@@ -1,5 +1,6 @@
 #include "show_args.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,10 +14,25 @@ bool parseShowRow(const char* text, double* row)
         const char* rest = end + 1;
         double within = strtod(rest, &end);
         *row = first * 64.0 + within;
-        return end != rest && *end == 0;
+        return end != rest && *end == 0 && std::isfinite(*row);
     }
     *row = first;
-    return *end == 0;
+    return *end == 0 && std::isfinite(*row);
+}
+
+bool parseFrameSize(const char* text, int* width, int* height)
+{
+    char* end = nullptr;
+    long w = strtol(text, &end, 10);
+    if (end == text || *end != 'x')
+        return false;
+    const char* rest = end + 1;
+    long h = strtol(rest, &end, 10);
+    if (end == rest || *end || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    *width = (int)w;
+    *height = (int)h;
+    return true;
 }
 
 float parseMonitorAspect(const char* text)

@@ -1,0 +1,40 @@
+// Gives back what a test made. The show keeps its meshes, lists and sync
+// device until the process ends; a test that makes its own releases them, so
+// that leak checking sees only real leaks.
+#pragma once
+#include <cstdlib>
+
+#include "geometry/obj.h"
+#include "sync/data.h"
+
+inline void releaseMesh(Mesh* m)
+{
+    if (!m)
+        return;
+    void* arrays[] = {m->faces,    m->positions, m->normals,         m->texcoords,
+                      m->colours,  m->tangents,  m->indices,         m->positionIndices,
+                      m->seamPairs};
+    for (void* p : arrays)
+        free(p);
+    free(m);
+}
+
+inline void releaseMeshList(MeshList* list)
+{
+    for (int32_t k = 0; k < list->count; k++)
+        releaseMesh(list->meshes[k]);
+    free(list->meshes);
+    free(list);
+}
+
+inline void releaseSyncDevice(SyncDevice* d)
+{
+    for (int i = 0; i < d->trackCount; i++) {
+        free(d->trackList[i]->name);
+        free(d->trackList[i]->keyList);
+        free(d->trackList[i]);
+    }
+    free(d->trackList);
+    free(d->prefix);
+    free(d);
+}

@@ -152,11 +152,24 @@ static void demoCloudStep(float t, double rows)
     cloudCurrent = written;
 }
 
-void demoCloudScene(float t, double rows)
+// What every frame of the scene starts with: the set-up of the first call,
+// then the frame clock.
+static void demoCloudBegin()
 {
     if (!cloudCurrent)
         demoCloudFirstCall();
     demoCloudTick(&cloudClock, quobSysMilliseconds());
+}
+
+void demoCloudSkip(float t, double rows)
+{
+    demoCloudBegin();
+    demoCloudStep(t, rows);
+}
+
+void demoCloudScene(float t, double rows)
+{
+    demoCloudBegin();
 
     quobPushFBO(cloudTarget);
     quobResetState(&quobClearColor);

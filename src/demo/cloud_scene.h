@@ -33,3 +33,7 @@ void demoDustShell(const float random[DEMO_DUST_RANDOM], Vec3* positions, float*
 void demoBlurCloudDepth();
 
 void demoCloudScene(float t, double rows);
+// A frame of the scene that is not shown: everything that carries over to the
+// next frame (the first call's set-up, the frame clock and the simulation
+// step) advances as demoCloudScene would advance it, and nothing is drawn.
+void demoCloudSkip(float t, double rows);

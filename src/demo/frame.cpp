@@ -55,10 +55,41 @@ static void demoGlow(float t, double rows)
     }
 }
 
+void demoFrameTime(double* rows, float* t)
+{
+    *rows = quobMusicRow(quobMusic);
+    *t = (float)(*rows * 0.015625);
+}
+
+int demoFrameKeepsScene()
+{
+    double rows;
+    float t;
+    demoFrameTime(&rows, &t);
+    int scene = quobTrackInt(quobTracks.fxnum, rows);
+    return scene < 0 || scene > 3;
+}
+
+void demoSkipFrame()
+{
+    double rows;
+    float t;
+    demoFrameTime(&rows, &t);
+    int scene = quobTrackInt(quobTracks.fxnum, rows);
+    float r[3];
+    if (scene == 1)
+        demoMeshShift(r);
+    else if (scene == 3)
+        demoCloudSkip(t, rows);
+    demoPhotoChoice(rows);
+    demoNoiseShift(&r[0], &r[1]);
+}
+
 void demoFrame()
 {
-    double rows = quobMusicRow(quobMusic);
-    float t = (float)(rows * 0.015625);
+    double rows;
+    float t;
+    demoFrameTime(&rows, &t);
     quobPushFBO(sceneTarget);
     demoScene(quobTrackInt(quobTracks.fxnum, rows), t, rows);
     demoPhotoLayer(rows);

@@ -17,15 +17,27 @@
 
 unsigned int demoNoiseState = 143613;
 
+int demoPhotoChoice(double rows)
+{
+    int n = quobTrackInt(quobTracks.imagenum, rows);
+    return n == 666 ? quobRand() % DEMO_PHOTO_COUNT : n;
+}
+
 void demoPhotoLayer(double rows)
 {
     float b = quobTrackValue(quobTracks.imagebr, rows);
-    int n = quobTrackInt(quobTracks.imagenum, rows);
-    if (n == 666)
-        n = quobRand() % DEMO_PHOTO_COUNT;
+    int n = demoPhotoChoice(rows);
     if (n < 0 || n >= DEMO_PHOTO_COUNT)
         return;  // outside the photo table: nothing to add
     quobDrawImage(photos[n], b, QUOB_ADD);
+}
+
+void demoNoiseShift(float* r1, float* r2)
+{
+    quobRandState = demoNoiseState;
+    *r1 = quobRandf();
+    *r2 = quobRandf();
+    demoNoiseState = quobRandState;
 }
 
 void demoNoiseLayer(double rows)
@@ -33,15 +45,13 @@ void demoNoiseLayer(double rows)
     float sx = (float)quobDisplay.width / noiseTexture->width;
     float sy = (float)quobDisplay.height / noiseTexture->height;
     float b = quobTrackValue(quobTracks.noisebr, rows);
-    quobRandState = demoNoiseState;
+    float r1, r2;
+    demoNoiseShift(&r1, &r2);
     quobPushState();
     quobBegin2D(QUOB_ADD | QUOB_NODEPTH);
     quobBindTexture(noiseTexture, 0);
     quobTexMatrixScale(0, sx, sy, 1);
-    float r1 = quobRandf();
-    float r2 = quobRandf();
     quobTexMatrixTranslate(0, r1, r2, 0);
-    demoNoiseState = quobRandState;
     glColor4f(b, b, b, 0);
     demoDrawTexturedSquare(GL_POLYGON);
     quobPopState();
@@ -69,6 +79,12 @@ static void demoPlane(double t, const double k[3], const float initial[4], float
     plane[3] = 1.0f;
 }
 
+void demoMeshShift(float r[3])
+{
+    for (int i = 0; i < 3; i++)
+        r[i] = quobRandf();
+}
+
 void demoMeshScene(float t, double rows)
 {
     static const double ka[3] = {6.273, 7.247, 4.772}, kb[3] = {7.267, 3.721, 9.732};
@@ -83,10 +99,9 @@ void demoMeshScene(float t, double rows)
     demoPlane(t, ka, initialS, texgenPlaneS);
     demoPlane(t, kb, initialT, texgenPlaneT);
     quobBindTexture(noiseTexture, QUOB_OBJECTLINEAR | QUOB_NEAREST);
-    float r1 = quobRandf();
-    float r2 = quobRandf();
-    float r3 = quobRandf();
-    quobTexMatrixTranslate(0, r1, r2, r3);
+    float r[3];
+    demoMeshShift(r);
+    quobTexMatrixTranslate(0, r[0], r[1], r[2]);
     quobTexMatrixScale(0, 0.001f, 0.001f, 0.001f);
     glColor3f(o, o, o);
     quobDrawMesh(fingerMesh->meshes[0], 0);

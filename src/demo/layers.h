@@ -14,3 +14,14 @@ void demoMeshScene(float t, double rows);
 
 // The noise layer's own generator state (initially 143613).
 extern unsigned int demoNoiseState;
+
+// The random choices of the layers and scenes above, which carry over from
+// frame to frame through the shared generator; a frame that is skipped makes
+// them all the same.
+// The photo of this row: "imagenum", or a random one for 666.
+int demoPhotoChoice(double rows);
+// The noise layer's shift: two draws from its own generator, which the shared
+// generator then continues from.
+void demoNoiseShift(float* r1, float* r2);
+// The mesh scene's noise offset: three draws from the shared generator.
+void demoMeshShift(float r[3]);

@@ -1,5 +1,7 @@
 #include "render/target.h"
 
+#include <cmath>
+
 #include "shell/display.h"
 #include "shell/report.h"
 #include "support/memory.h"
@@ -63,6 +65,14 @@ void quobPopFBO()
 void quobScreenViewport(int width, int height, float letterbox, int viewport[4])
 {
     double f = letterbox;
+    if (f > 1.0) {
+        // A screen wider than 16:9: bands left and right instead.
+        viewport[2] = (int)lround(width / f);
+        viewport[0] = (width - viewport[2]) / 2;
+        viewport[1] = 0;
+        viewport[3] = height;
+        return;
+    }
     viewport[0] = 0;
     viewport[1] = (int)(height * (1.0 - f) * 0.5);
     viewport[2] = width;

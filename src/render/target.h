@@ -49,5 +49,7 @@ void quobPushFBO(RenderTarget* target);
 void quobPopFBO();
 void quobSetViewport();
 
-// The viewport of the window: x, y, width, height of the letterboxed band.
+// The viewport of the window: x, y, width, height of the letterboxed band (or,
+// on a screen wider than 16:9, where letterbox exceeds 1, of the band between
+// bars left and right).
 void quobScreenViewport(int width, int height, float letterbox, int viewport[4]);

@@ -24,13 +24,31 @@ void quobStartHeadless(int width, int height, float aspect)
     quobAuthorStart();
 }
 
-void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba)
+void quobDrawRow(double row, uint32_t milliseconds)
 {
     quobSysSetVirtualClock(milliseconds);
     quobMusicSetRow(quobMusic, row);
     quobAuthorFrameStart();
     demoFrame();
     quobAuthorFrameEnd();
+}
+
+void quobSkipRow(double row, uint32_t milliseconds)
+{
+    quobSysSetVirtualClock(milliseconds);
+    quobMusicSetRow(quobMusic, row);
+    demoSkipFrame();
+}
+
+int quobRowKeepsPicture(double row)
+{
+    quobMusicSetRow(quobMusic, row);
+    return demoFrameKeepsScene();
+}
+
+void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba)
+{
+    quobDrawRow(row, milliseconds);
     glFinish();
     int w = quobDisplay.width, h = quobDisplay.height;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -11,3 +11,12 @@ void quobStartHeadless(int width, int height, float aspect);
 // Renders the frame of this row with the clock at this time (with the author
 // readout over it when that is shown) and reads the window's picture into rgba (width * height * 4 bytes, top row first).
 void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba);
+// Renders the frame of this row with the clock at this time into the
+// window's back buffer, and nothing more: the caller reads and swaps.
+void quobDrawRow(double row, uint32_t milliseconds);
+// The frame of this row not drawn: what carries over to later frames advances
+// as if it had been (demoSkipFrame).
+void quobSkipRow(double row, uint32_t milliseconds);
+// Whether the frame of this row draws over the previous frame's picture
+// instead of a scene of its own (demoFrameKeepsScene).
+int quobRowKeepsPicture(double row);

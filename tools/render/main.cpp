@@ -27,6 +27,7 @@
 #include "platform/sys.h"
 #include "frame_path.h"
 #include "png_write.h"
+#include "show_args.h"
 #include "shell/headless.h"
 #include "sync/music.h"
 #include "sync/text_load.h"
@@ -51,35 +52,19 @@ static int usage(const char* why)
     return 2;
 }
 
-// "123", "123.5" or "P:R"; finite numbers only.
-static bool parseRow(const char* text, double* row)
-{
-    char* end = nullptr;
-    double first = strtod(text, &end);
-    if (end == text)
-        return false;
-    if (*end == ':') {
-        const char* rest = end + 1;
-        double within = strtod(rest, &end);
-        *row = first * 64.0 + within;
-        return end != rest && *end == 0 && std::isfinite(*row);
-    }
-    *row = first;
-    return *end == 0 && std::isfinite(*row);
-}
-
 static bool addRows(RenderJob* job, const char* spec)
 {
     std::string s = spec;
     size_t dots = s.find("..");
     double from, to;
     if (dots == std::string::npos) {
-        if (!parseRow(spec, &from))
+        if (!parseShowRow(spec, &from))
             return false;
         job->rows.push_back(from);
         return true;
     }
-    if (!parseRow(s.substr(0, dots).c_str(), &from) || !parseRow(s.substr(dots + 2).c_str(), &to) || to < from)
+    if (!parseShowRow(s.substr(0, dots).c_str(), &from) || !parseShowRow(s.substr(dots + 2).c_str(), &to) ||
+        to < from)
         return false;
     double step = 25.0 / job->fps;
     if ((to - from) / step > QUOB_RENDER_MAX_FRAMES)
@@ -87,33 +72,6 @@ static bool addRows(RenderJob* job, const char* spec)
     for (long i = 0; from + i * step < to - 1e-9; i++)
         job->rows.push_back(from + i * step);
     return true;
-}
-
-// "WIDTHxHEIGHT", each from 16 to 8192.
-static bool parseSize(const char* text, int* width, int* height)
-{
-    char* end = nullptr;
-    long w = strtol(text, &end, 10);
-    if (end == text || *end != 'x')
-        return false;
-    const char* rest = end + 1;
-    long h = strtol(rest, &end, 10);
-    if (end == rest || *end || w < 16 || h < 16 || w > 8192 || h > 8192)
-        return false;
-    *width = (int)w;
-    *height = (int)h;
-    return true;
-}
-
-static float parseAspect(const char* text)
-{
-    if (strcmp(text, "4:3") == 0)
-        return 1.3333334f;
-    if (strcmp(text, "16:10") == 0)
-        return 1.6f;
-    if (strcmp(text, "16:9") == 0)
-        return 1.7777778f;
-    return 0.0f;
 }
 
 static const char* parseArgs(int argc, char** argv, RenderJob* job)
@@ -134,9 +92,9 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
         bool option = a[0] == '-' && strlen(a) == 2 && strchr("safo", a[1]);
         if (option && i + 1 >= argc)
             return "an option lacks its value";
-        if (option && a[1] == 's' && !parseSize(argv[++i], &job->width, &job->height))
+        if (option && a[1] == 's' && !parseFrameSize(argv[++i], &job->width, &job->height))
             return "bad size (WIDTHxHEIGHT, from 16x16 to 8192x8192)";
-        else if (option && a[1] == 'a' && !(job->aspect = parseAspect(argv[++i])))
+        else if (option && a[1] == 'a' && !(job->aspect = parseMonitorAspect(argv[++i])))
             return "bad aspect";
         else if (option && a[1] == 'f' && !((job->fps = atof(argv[++i])) > 0 && job->fps <= 1000))
             return "bad frame rate (above 0, at most 1000)";

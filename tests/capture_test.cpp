@@ -1,0 +1,172 @@
+// The capture's frame clock, its command line and the tag that joins segments.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture_job.h"
+#include "frame_clock.h"
+#include "media_out.h"
+#include "progress.h"
+
+TEST(CaptureClock, FrameKShowsTheMusicAtKOverFps)
+{
+    struct Case {
+        CaptureRate rate;
+        long frame;
+        double row;
+        uint32_t milliseconds;
+        int64_t sample;
+    } cases[] = {
+        {{25, 1}, 0, 0.0, 1000, 0},
+        {{25, 1}, 10, 10.0, 1400, 17640},
+        {{30, 1}, 3, 2.5, 1100, 4410},
+        {{60, 1}, 7, 175.0 / 60, 1117, 5145},
+        {{30000, 1001}, 1, 25.0 * 1001 / 30000, 1033, 1471},
+        {{25, 1}, 7648, 7648.0, 306920, 13491072},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate.num << "/" << c.rate.den << " frame " << c.frame);
+        EXPECT_DOUBLE_EQ(captureFrameRow(c.rate, c.frame), c.row);
+        EXPECT_EQ(captureFrameMilliseconds(c.rate, c.frame), c.milliseconds);
+        EXPECT_EQ(captureFrameSample(c.rate, c.frame, 44100), c.sample);
+    }
+}
+
+TEST(CaptureClock, RangesTakeTheFramesWhoseRowsLieWithin)
+{
+    struct Case {
+        CaptureRate rate;
+        double from, to;
+        FrameSpan want;
+    } cases[] = {
+        {{25, 1}, 0, 50, {0, 50}},
+        {{25, 1}, 10.5, 12, {11, 1}},
+        {{30, 1}, 0, 7648, {0, 9178}},  // 305.92 s: the last frame starts at 305.9 s
+        {{60, 1}, 64, 128, {154, 154}},
+        {{1, 1}, 10, 20, {1, 0}},  // rows 10 to 20 lie between the frames at 0 and 25
+    };
+    for (const Case& c : cases) {
+        FrameSpan got = captureFramesOfRows(c.rate, c.from, c.to);
+        EXPECT_EQ(got.first, c.want.first) << c.from << ".." << c.to;
+        EXPECT_EQ(got.count, c.want.count) << c.from << ".." << c.to;
+    }
+}
+
+TEST(CaptureClock, SegmentsFollowOnAndCoverTheSpanInNearlyEqualParts)
+{
+    for (FrameSpan span : {FrameSpan{0, 7648}, FrameSpan{100, 7}, FrameSpan{5, 5}})
+        for (int n : {1, 2, 3, 5}) {
+            if (n > span.count)
+                continue;
+            long next = span.first;
+            for (int k = 1; k <= n; k++) {
+                FrameSpan part = captureSegment(span, k, n);
+                EXPECT_EQ(part.first, next) << k << "/" << n;
+                EXPECT_GE(part.count, span.count / n);
+                EXPECT_LE(part.count, span.count / n + 1);
+                next = part.first + part.count;
+            }
+            EXPECT_EQ(next, span.first + span.count) << n << " segments";
+        }
+}
+
+static std::string parse(std::vector<const char*> words, CaptureJob* job)
+{
+    words.insert(words.begin(), "quob-capture");
+    return captureParseArgs((int)words.size(), const_cast<char**>(words.data()), job);
+}
+
+TEST(CaptureArgs, DefaultsAreTheWholeShowAt25FramesASecond)
+{
+    CaptureJob job;
+    ASSERT_EQ(parse({}, &job), "");
+    EXPECT_EQ(job.output, "quob.mp4");
+    EXPECT_EQ(job.range.first, 0);
+    EXPECT_EQ(job.range.count, 7648);
+    EXPECT_EQ(job.frames.count, 7648);
+    EXPECT_FLOAT_EQ(job.aspect, 1280.0f / 720);
+}
+
+TEST(CaptureArgs, ReadsSizeRateAspectSegmentAndRange)
+{
+    CaptureJob job;
+    ASSERT_EQ(parse({"-s", "321x241", "-a", "4:3", "-f", "30", "-o", "x.MKV", "--segment", "2/3", "1:00..2:00"}, &job),
+              "");
+    EXPECT_EQ(job.width, 321);
+    EXPECT_EQ(job.height, 241);
+    EXPECT_FLOAT_EQ(job.aspect, 1.3333334f);
+    EXPECT_EQ(job.container, CAPTURE_MKV);
+    EXPECT_EQ(job.range.first, 77);  // row 64 at 30 frames a second is frame 76.8
+    EXPECT_EQ(job.range.count, 77);
+    EXPECT_EQ(job.frames.first, 77 + 25);
+    EXPECT_EQ(job.frames.count, 26);
+
+    CaptureJob join;
+    ASSERT_EQ(parse({"--join", "-o", "all.mp4", "b.mp4", "a.mp4"}, &join), "");
+    EXPECT_TRUE(join.join);
+    EXPECT_EQ(join.inputs, (std::vector<std::string>{"b.mp4", "a.mp4"}));
+
+    CaptureJob segment;
+    ASSERT_EQ(parse({"--segment", "3/4"}, &segment), "");
+    EXPECT_EQ(segment.output, "quob-3-of-4.mp4");
+}
+
+TEST(CaptureArgs, BadArgumentsSayWhatIsWrong)
+{
+    struct Case {
+        std::vector<const char*> words;
+        const char* why;
+    } cases[] = {
+        {{"-s", "0x0"}, "bad size \"0x0\""},
+        {{"-s", "320x180x2"}, "bad size"},
+        {{"-s", "9000x180"}, "bad size"},
+        {{"-s", "321x180"}, "the size 321x180 is odd: H.264 needs an even width and height"},
+        {{"-o", "show.avi"}, "unknown container \".avi\""},
+        {{"-o", "show"}, "unknown container \"\""},
+        {{"-f", "0"}, "bad frame rate \"0\""},
+        {{"-f", "25fps"}, "bad frame rate"},
+        {{"-f", "30/0"}, "bad frame rate"},
+        {{"-a", "5:4"}, "bad aspect"},
+        {{"--segment", "3/2"}, "bad segment \"3/2\""},
+        {{"--segment", "0/2"}, "bad segment"},
+        {{"--segment", "60/60", "0..50"}, "60 segments for 50 frames"},
+        {{"-10..20"}, "the range -10..20 lies outside the show (rows 0 to 7648)"},
+        {{"0..7649"}, "lies outside the show"},
+        {{"50..50"}, "lies outside the show"},
+        {{"12"}, "bad range \"12\""},
+        {{"1:x..3"}, "bad range"},
+        {{"-f", "1", "10..20"}, "no frame falls in the range"},
+        {{"0..10", "20..30"}, "one range only"},
+        {{"-x"}, "unknown option -x"},
+        {{"-o"}, "-o needs a value"},
+        {{"--join", "a.mp4"}, "--join needs -o FILE"},
+        {{"--join", "-o", "all.mp4"}, "--join needs the segment files"},
+    };
+    for (const Case& c : cases) {
+        CaptureJob job;
+        std::string why = parse(c.words, &job);
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.words[0] << ": \"" << why << "\"";
+        EXPECT_EQ(why.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CaptureTag, NamesTheFramesAndTheRangeAndReadsBack)
+{
+    std::string text = mediaTagText(FrameSpan{25, 25}, FrameSpan{0, 50}, CaptureRate{30000, 1001});
+    EXPECT_EQ(text, "frames 25+25 of 0+50 at 30000/1001");
+    FrameSpan frames, range;
+    CaptureRate rate;
+    ASSERT_TRUE(mediaTagRead(text.c_str(), &frames, &range, &rate));
+    EXPECT_EQ(frames.first, 25);
+    EXPECT_EQ(range.count, 50);
+    EXPECT_EQ(rate.den, 1001);
+    for (const char* bad : {"", "frames 1+0 of 0+5 at 25/1", "frames 1+2 of 0+5 at 25/1 and more", "frames"})
+        EXPECT_FALSE(mediaTagRead(bad, &frames, &range, &rate)) << bad;
+}
+
+TEST(CaptureProgress, LineSaysFramesPercentRateTimeLeftAndPattern)
+{
+    EXPECT_EQ(progressLine("capture", 50, 200, 100.0, 1600.0),
+              "capture: frame 50/200 (25.0%), 0.50 frames/s, 0:05:00 left, pattern 25:00");
+    EXPECT_EQ(progressLine("capture", 0, 10, 0.0, 70.5), "capture: frame 0/10 (0.0%), 0.00 frames/s, ? left, pattern 1:06");
+}

@@ -1,0 +1,39 @@
+#include "capture_session.h"
+
+#include "shell/display.h"
+#include "shell/headless.h"
+
+void captureSessionStart(CaptureSession* s, MediaOut* media)
+{
+    s->media = media;
+    readbackInit(&s->readback, media->spec.width, media->spec.height);
+    encodeStart(&s->encoder, media, (size_t)media->spec.width * media->spec.height * 4);
+}
+
+// The oldest frame of the ring to the encoder.
+static void passOldest(CaptureSession* s)
+{
+    unsigned char* frame = encodeBuffer(&s->encoder);
+    readbackTake(&s->readback, frame);
+    encodeSubmit(&s->encoder, frame);
+}
+
+bool captureSessionFrame(CaptureSession* s, long frame)
+{
+    CaptureRate rate = s->media->spec.rate;
+    quobDrawRow(captureFrameRow(rate, frame), captureFrameMilliseconds(rate, frame));
+    if (readbackWaiting(&s->readback) == READBACK_RING)
+        passOldest(s);
+    readbackQueue(&s->readback);
+    quobSwapBuffers();
+    return !encodeFailed(&s->encoder);
+}
+
+bool captureSessionEnd(CaptureSession* s)
+{
+    while (readbackWaiting(&s->readback) > 0)
+        passOldest(s);
+    bool encoded = encodeStop(&s->encoder);
+    readbackFree(&s->readback);
+    return encoded && mediaOutFinish(s->media);
+}

@@ -1,0 +1,321 @@
+#include "media_out.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include "av_error.h"
+#include "soundtrack.h"
+
+static bool fail(MediaOut* out, const std::string& what, int err)
+{
+    if (out->error.empty())
+        out->error = err < 0 ? what + ": " + avErrorText(err) : what;
+    return false;
+}
+
+static AVPixelFormat videoPixelFormat(CaptureContainer container)
+{
+    return container == CAPTURE_MKV ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+}
+
+static const AVCodec* videoEncoder(CaptureContainer container)
+{
+    if (container == CAPTURE_MKV)
+        return avcodec_find_encoder(AV_CODEC_ID_FFV1);
+    const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
+    return x264 ? x264 : avcodec_find_encoder(AV_CODEC_ID_H264);
+}
+
+std::string mediaSizeProblem(CaptureContainer container, int width, int height)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(videoPixelFormat(container));
+    int across = 1 << d->log2_chroma_w, down = 1 << d->log2_chroma_h;
+    if (width % across == 0 && height % down == 0)
+        return "";
+    return "the size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is odd: H.264 needs an even width and height (.mkv takes any size)";
+}
+
+std::string mediaTagText(FrameSpan frames, FrameSpan range, CaptureRate rate)
+{
+    char text[160];
+    snprintf(text, sizeof text, "frames %ld+%ld of %ld+%ld at %d/%d", frames.first, frames.count, range.first,
+             range.count, rate.num, rate.den);
+    return text;
+}
+
+bool mediaTagRead(const char* text, FrameSpan* frames, FrameSpan* range, CaptureRate* rate)
+{
+    int used = 0;
+    return text &&
+           sscanf(text, "frames %ld+%ld of %ld+%ld at %d/%d%n", &frames->first, &frames->count, &range->first,
+                  &range->count, &rate->num, &rate->den, &used) == 6 &&
+           text[used] == 0 && frames->first >= 0 && frames->count > 0 && range->count > 0 && rate->num > 0 &&
+           rate->den > 0;
+}
+
+static AVStream* newStream(MediaOut* out, AVRational timeBase)
+{
+    AVStream* stream = avformat_new_stream(out->format, nullptr);
+    if (stream)
+        stream->time_base = timeBase;
+    return stream;
+}
+
+static void setVideoOptions(AVCodecContext* c, const MediaSpec& s)
+{
+    c->width = s.width;
+    c->height = s.height;
+    c->time_base = AVRational{s.rate.den, s.rate.num};
+    c->framerate = AVRational{s.rate.num, s.rate.den};
+    c->sample_aspect_ratio = AVRational{1, 1};
+    c->pix_fmt = videoPixelFormat(s.container);
+    if (s.container == CAPTURE_MKV) {
+        c->gop_size = 1;
+        c->level = 3;
+        return;
+    }
+    c->gop_size = std::max(1, (int)lround(2.0 * s.rate.num / s.rate.den));  // a key frame every two seconds
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_range = AVCOL_RANGE_MPEG;
+    av_opt_set(c->priv_data, "preset", "medium", 0);
+    av_opt_set(c->priv_data, "crf", "20", 0);
+}
+
+static bool openVideoEncoder(MediaOut* out)
+{
+    const MediaSpec& s = out->spec;
+    const AVCodec* codec = videoEncoder(s.container);
+    if (!codec)
+        return fail(out, "no video encoder for this container", 0);
+    AVCodecContext* c = out->video = avcodec_alloc_context3(codec);
+    setVideoOptions(c, s);
+    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int err = avcodec_open2(c, codec, nullptr);
+    if (err < 0)
+        return fail(out, std::string("cannot open the ") + codec->name + " encoder", err);
+    out->videoStream = newStream(out, c->time_base);
+    out->videoStream->avg_frame_rate = c->framerate;
+    avcodec_parameters_from_context(out->videoStream->codecpar, c);
+
+    out->picture = av_frame_alloc();
+    out->picture->format = c->pix_fmt;
+    out->picture->width = s.width;
+    out->picture->height = s.height;
+    if ((err = av_frame_get_buffer(out->picture, 0)) < 0)
+        return fail(out, "no memory for a frame", err);
+    out->scale = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, c->pix_fmt,
+                                SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    if (!out->scale)
+        return fail(out, "cannot convert the picture for the encoder", 0);
+    if (s.container == CAPTURE_MP4) {
+        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(out->scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    }
+    return true;
+}
+
+static bool openCopiedVideo(MediaOut* out, const AVCodecParameters* video)
+{
+    out->videoStream = newStream(out, AVRational{out->spec.rate.den, out->spec.rate.num});
+    out->videoStream->avg_frame_rate = AVRational{out->spec.rate.num, out->spec.rate.den};
+    int err = avcodec_parameters_copy(out->videoStream->codecpar, video);
+    out->videoStream->codecpar->codec_tag = 0;
+    return err >= 0 || fail(out, "cannot copy the video", err);
+}
+
+static int64_t soundEnd(const MediaOut* out, long frames)
+{
+    CaptureRate rate = out->spec.rate;
+    long first = out->spec.frames.first;
+    return captureFrameSample(rate, first + frames, SOUNDTRACK_RATE) - captureFrameSample(rate, first, SOUNDTRACK_RATE);
+}
+
+static bool openAudio(MediaOut* out)
+{
+    bool aac = out->spec.container == CAPTURE_MP4;
+    const AVCodec* codec = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_FLAC);
+    if (!codec)
+        return fail(out, "no audio encoder for this container", 0);
+    AVCodecContext* c = out->audio = avcodec_alloc_context3(codec);
+    c->sample_rate = SOUNDTRACK_RATE;
+    av_channel_layout_default(&c->ch_layout, 2);
+    c->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+    c->bit_rate = aac ? 192000 : 0;
+    c->time_base = AVRational{1, SOUNDTRACK_RATE};
+    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int err = avcodec_open2(c, codec, nullptr);
+    if (err < 0)
+        return fail(out, std::string("cannot open the ") + codec->name + " encoder", err);
+    out->audioStream = newStream(out, c->time_base);
+    avcodec_parameters_from_context(out->audioStream->codecpar, c);
+
+    int64_t from = captureFrameSample(out->spec.rate, out->spec.frames.first, SOUNDTRACK_RATE);
+    std::string why;
+    if (!soundtrackRead(out->spec.soundtrack, from, from + soundEnd(out, out->spec.frames.count), &out->pcm, &why))
+        return fail(out, "cannot read the soundtrack " + out->spec.soundtrack + ": " + why, 0);
+    return true;
+}
+
+bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters* copyVideo)
+{
+    *out = MediaOut{};
+    out->spec = spec;
+    const char* muxer = spec.container == CAPTURE_MP4 ? "mp4" : "matroska";
+    int err = avformat_alloc_output_context2(&out->format, nullptr, muxer, spec.path.c_str());
+    if (err < 0)
+        return fail(out, "cannot make the file", err);
+    if ((err = avio_open(&out->format->pb, spec.path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return fail(out, "cannot write " + spec.path, err);
+    out->created = true;
+    out->packet = av_packet_alloc();
+    if (!(copyVideo ? openCopiedVideo(out, copyVideo) : openVideoEncoder(out)) || !openAudio(out))
+        return false;
+    av_dict_set(&out->format->metadata, "quob_capture", mediaTagText(spec.frames, spec.range, spec.rate).c_str(), 0);
+    AVDictionary* options = nullptr;
+    if (spec.container == CAPTURE_MP4)
+        av_dict_set(&options, "movflags", "+faststart+use_metadata_tags", 0);
+    err = avformat_write_header(out->format, &options);
+    av_dict_free(&options);
+    return err >= 0 || fail(out, "cannot write " + spec.path, err);
+}
+
+// Every packet the encoder has ready, into the file.
+static bool writePackets(MediaOut* out, AVCodecContext* c, AVStream* stream)
+{
+    int err;
+    while ((err = avcodec_receive_packet(c, out->packet)) >= 0) {
+        av_packet_rescale_ts(out->packet, c->time_base, stream->time_base);
+        out->packet->stream_index = stream->index;
+        if ((err = av_interleaved_write_frame(out->format, out->packet)) < 0)
+            return fail(out, "cannot write " + out->spec.path, err);
+    }
+    return err == AVERROR(EAGAIN) || err == AVERROR_EOF || fail(out, "the encoder failed", err);
+}
+
+// One frame of the soundtrack, samples [at, at + n) of the span.
+static AVFrame* soundFrame(const MediaOut* out, int64_t at, int n)
+{
+    AVFrame* f = av_frame_alloc();
+    f->nb_samples = n;
+    f->format = out->audio->sample_fmt;
+    f->sample_rate = SOUNDTRACK_RATE;
+    f->pts = at;
+    av_channel_layout_copy(&f->ch_layout, &out->audio->ch_layout);
+    if (av_frame_get_buffer(f, 0) < 0) {
+        av_frame_free(&f);
+        return nullptr;
+    }
+    const float* pcm = &out->pcm[(size_t)at * 2];
+    for (int i = 0; i < n; i++)
+        for (int ch = 0; ch < 2; ch++) {
+            float v = pcm[i * 2 + ch];
+            if (f->format == AV_SAMPLE_FMT_FLTP)
+                ((float*)f->extended_data[ch])[i] = v;
+            else
+                ((int16_t*)f->data[0])[i * 2 + ch] = (int16_t)lrintf(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+        }
+    return f;
+}
+
+// The soundtrack up to sample end of the span; the last call also sends the
+// remainder shorter than the encoder's frame.
+static bool writeSoundUpTo(MediaOut* out, int64_t end, bool last)
+{
+    int size = out->audio->frame_size > 0 ? out->audio->frame_size : 4096;
+    end = std::min(end, (int64_t)(out->pcm.size() / 2));
+    while (end - out->soundSent >= size || (last && end > out->soundSent)) {
+        int n = (int)std::min<int64_t>(size, end - out->soundSent);
+        AVFrame* f = soundFrame(out, out->soundSent, n);
+        if (!f)
+            return fail(out, "no memory for the sound", 0);
+        int err = avcodec_send_frame(out->audio, f);
+        av_frame_free(&f);
+        if (err < 0)
+            return fail(out, "the sound encoder failed", err);
+        out->soundSent += n;
+        if (!writePackets(out, out->audio, out->audioStream))
+            return false;
+    }
+    return true;
+}
+
+bool mediaOutWriteFrame(MediaOut* out, const unsigned char* rgba)
+{
+    if (!out->error.empty())
+        return false;
+    int err = av_frame_make_writable(out->picture);
+    if (err < 0)
+        return fail(out, "no memory for a frame", err);
+    int stride = out->spec.width * 4;
+    const uint8_t* rows[1] = {rgba + (size_t)(out->spec.height - 1) * stride};
+    int strides[1] = {-stride};
+    sws_scale(out->scale, rows, strides, 0, out->spec.height, out->picture->data, out->picture->linesize);
+    out->picture->pts = out->framesWritten;
+    if ((err = avcodec_send_frame(out->video, out->picture)) < 0)
+        return fail(out, "the video encoder failed", err);
+    out->framesWritten++;
+    return writePackets(out, out->video, out->videoStream) &&
+           writeSoundUpTo(out, soundEnd(out, out->framesWritten), false);
+}
+
+bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase)
+{
+    if (!out->error.empty())
+        return false;
+    av_packet_rescale_ts(packet, timeBase, out->videoStream->time_base);
+    packet->stream_index = out->videoStream->index;
+    packet->pos = -1;
+    int err = av_interleaved_write_frame(out->format, packet);
+    if (err < 0)
+        return fail(out, "cannot write " + out->spec.path, err);
+    out->framesWritten++;
+    return writeSoundUpTo(out, soundEnd(out, out->framesWritten), false);
+}
+
+bool mediaOutFinish(MediaOut* out)
+{
+    if (!out->error.empty())
+        return false;
+    if (out->framesWritten == 0)
+        return fail(out, "no frame to write", 0);
+    if (out->video && (avcodec_send_frame(out->video, nullptr) < 0 || !writePackets(out, out->video, out->videoStream)))
+        return fail(out, "the video encoder failed", 0);
+    if (!writeSoundUpTo(out, soundEnd(out, out->framesWritten), true) || avcodec_send_frame(out->audio, nullptr) < 0 ||
+        !writePackets(out, out->audio, out->audioStream))
+        return fail(out, "the sound encoder failed", 0);
+    int err = av_write_trailer(out->format);
+    if (err < 0)
+        return fail(out, "cannot finish " + out->spec.path, err);
+    if ((err = avio_closep(&out->format->pb)) < 0)
+        return fail(out, "cannot finish " + out->spec.path, err);
+    out->finished = true;
+    return true;
+}
+
+void mediaOutClose(MediaOut* out)
+{
+    if (out->format && out->format->pb)
+        avio_closep(&out->format->pb);
+    if (out->created && !out->finished)
+        remove(out->spec.path.c_str());
+    avformat_free_context(out->format);
+    avcodec_free_context(&out->video);
+    avcodec_free_context(&out->audio);
+    sws_freeContext(out->scale);
+    av_frame_free(&out->picture);
+    av_packet_free(&out->packet);
+    out->format = nullptr;
+    out->scale = nullptr;
+}

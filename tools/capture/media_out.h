@@ -1,0 +1,71 @@
+// Writing a capture file through FFmpeg's libraries: video frames encoded
+// here (or packets copied from other captures), with the soundtrack of the
+// same span beside them.
+//
+// The file starts at its first frame: the video at time 0 and the soundtrack
+// from that frame's moment in the show. It is tagged "quob_capture" with the
+// frames it holds and the range it belongs to, so that segments can be
+// checked and joined.
+#pragma once
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "capture_job.h"
+
+struct MediaSpec {
+    std::string path;
+    CaptureContainer container;
+    int width, height;
+    CaptureRate rate;
+    FrameSpan frames;  // the frames the file holds, numbered from the start of the show
+    FrameSpan range;   // the range of the whole capture that the file is part of
+    std::string soundtrack;
+};
+
+struct MediaOut {
+    MediaSpec spec;
+    AVFormatContext* format;
+    AVCodecContext* video;  // null while packets are copied
+    AVStream* videoStream;
+    AVCodecContext* audio;
+    AVStream* audioStream;
+    SwsContext* scale;
+    AVFrame* picture;
+    AVPacket* packet;
+    std::vector<float> pcm;  // the soundtrack of the frames, interleaved stereo
+    int64_t soundSent;       // samples given to the audio encoder
+    long framesWritten;
+    bool created;  // the file exists because of this writer
+    bool finished;
+    std::string error;  // the first failure
+};
+
+// Why the video encoder of the container cannot take this size, or empty.
+std::string mediaSizeProblem(CaptureContainer container, int width, int height);
+
+// Opens the file, its encoders and the soundtrack. copyVideo: the parameters
+// of the encoded video that mediaOutCopyPacket will bring in, or null for
+// frames to encode. False with out->error set on failure.
+bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters* copyVideo);
+// Encodes the next frame, rgba rows bottom row first (as OpenGL reads them),
+// with the soundtrack up to its end.
+bool mediaOutWriteFrame(MediaOut* out, const unsigned char* rgba);
+// Writes the next video packet as it is; its times are in timeBase, counted
+// from this file's first frame.
+bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase);
+// Ends the file after the frames written so far: the soundtrack to their
+// end, the encoders' last packets, the index. A file with no frame is not
+// finished. False on failure.
+bool mediaOutFinish(MediaOut* out);
+// Releases everything; a file that was not finished is removed.
+void mediaOutClose(MediaOut* out);
+
+// The "quob_capture" tag: frames and range, as text and back.
+std::string mediaTagText(FrameSpan frames, FrameSpan range, CaptureRate rate);
+bool mediaTagRead(const char* text, FrameSpan* frames, FrameSpan* range, CaptureRate* rate);

@@ -1,0 +1,61 @@
+#include "readback.h"
+
+#include <cstring>
+
+#include "platform/window.h"
+#include "shell/report.h"
+
+static PFNGLMAPBUFFERARBPROC mapBuffer;
+static PFNGLUNMAPBUFFERARBPROC unmapBuffer;
+
+void readbackInit(Readback* r, int width, int height)
+{
+    *r = Readback{width, height, {}, 0, 0};
+    mapBuffer = (PFNGLMAPBUFFERARBPROC)quobGetProcAddress("glMapBufferARB");
+    unmapBuffer = (PFNGLUNMAPBUFFERARBPROC)quobGetProcAddress("glUnmapBufferARB");
+    if (!mapBuffer || !unmapBuffer || !glGenBuffersARB) {
+        quobFatal("GPU does not support pixel buffer objects");
+        return;
+    }
+    glGenBuffersARB(READBACK_RING, r->buffers);
+    for (GLuint buffer : r->buffers) {
+        glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, buffer);
+        glBufferDataARB(GL_PIXEL_PACK_BUFFER_ARB, (GLsizeiptrARB)width * height * 4, nullptr, GL_STREAM_READ_ARB);
+    }
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+}
+
+void readbackQueue(Readback* r)
+{
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, r->buffers[r->queued % READBACK_RING]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    r->queued++;
+}
+
+int readbackWaiting(const Readback* r)
+{
+    return (int)(r->queued - r->taken);
+}
+
+void readbackTake(Readback* r, unsigned char* rgba)
+{
+    size_t bytes = (size_t)r->width * r->height * 4;
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, r->buffers[r->taken % READBACK_RING]);
+    const void* pixels = mapBuffer(GL_PIXEL_PACK_BUFFER_ARB, GL_READ_ONLY_ARB);
+    if (pixels)
+        memcpy(rgba, pixels, bytes);
+    else
+        quobFatal("cannot map a pixel buffer");
+    unmapBuffer(GL_PIXEL_PACK_BUFFER_ARB);
+    glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    r->taken++;
+}
+
+void readbackFree(Readback* r)
+{
+    glDeleteBuffersARB(READBACK_RING, r->buffers);
+    *r = Readback{};
+}

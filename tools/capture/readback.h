@@ -1,0 +1,26 @@
+// Reading rendered frames back without waiting for each: every frame is read
+// into the next of a few pixel buffer objects, and copied out only when the
+// ring comes round to it again, so that the copy of a frame overlaps the
+// drawing of the frames after it.
+#pragma once
+#include "glcaps/glprocs.h"
+
+enum { READBACK_RING = 3 };
+
+struct Readback {
+    int width, height;
+    GLuint buffers[READBACK_RING];
+    long queued, taken;  // frames read into the ring, and copied out of it
+};
+
+// Needs the GL context; fatal when pixel buffer objects are missing.
+void readbackInit(Readback* r, int width, int height);
+// Starts reading the back buffer (the frame just drawn) into the ring. The
+// ring must have room: take a frame out first when it is full.
+void readbackQueue(Readback* r);
+// How many frames wait in the ring.
+int readbackWaiting(const Readback* r);
+// Copies the oldest waiting frame into rgba (width * height * 4 bytes, bottom
+// row first, as OpenGL reads them) and frees its place.
+void readbackTake(Readback* r, unsigned char* rgba);
+void readbackFree(Readback* r);

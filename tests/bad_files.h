@@ -20,6 +20,16 @@ inline const char* badFaultName(BadFault fault)
     return names[fault];
 }
 
+// Fixed pseudo-random bytes.
+inline std::string badRandomBytes(size_t size)
+{
+    std::mt19937 random(18);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = (char)(random() & 0xff);
+    return bytes;
+}
+
 // Replaces whatever is at path with the fault: nothing, an empty file, the
 // first half of good, as many fixed pseudo-random bytes as good has (at least
 // 4096), or an empty directory.
@@ -32,13 +42,7 @@ inline void makeBadFile(const std::filesystem::path& path, const std::string& go
     case BAD_DIRECTORY: std::filesystem::create_directories(path); return;
     case BAD_EMPTY: break;
     case BAD_TRUNCATED: bytes = good.substr(0, good.size() / 2); break;
-    case BAD_RANDOM: {
-        std::mt19937 random(18);
-        bytes.resize(good.size() > 4096 ? good.size() : 4096);
-        for (char& c : bytes)
-            c = (char)(random() & 0xff);
-        break;
-    }
+    case BAD_RANDOM: bytes = badRandomBytes(good.size() > 4096 ? good.size() : 4096); break;
     default: break;
     }
     std::ofstream(path, std::ios::binary) << bytes;

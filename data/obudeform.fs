@@ -1,8 +1,15 @@
 #version 120
 // Advances the particle cloud one step. Each texel holds a point (xyz) and its
 // own random number (w). The point drifts along a smooth flow field of
-// strength voima and frequency freq that moves with time, and is pulled, with
-// strength ret, toward the point of the thinker figure in the same texel.
+// frequency freq that moves with time, and is pulled, with strength ret,
+// toward the point of the thinker figure in the same texel. voima is the
+// length of the step (the force times the frame's duration), and scales both
+// the drift and the pull.
+//
+// The step solves drift and pull together over its whole length rather than
+// taking one straight stride: a long step (a slow frame) lands where many short
+// ones would, at most 2 * flow / ret from the figure, so the cloud keeps its
+// shape at any frame rate and never overshoots the figure.
 uniform sampler2D tex;
 uniform sampler2D obutex;
 uniform float voima;
@@ -22,7 +29,10 @@ void main()
 {
     vec4 p = texture2D(tex, gl_TexCoord[0].xy);
     vec3 home = texture2D(obutex, gl_TexCoord[0].xy).xyz;
-    float speed = 0.5 + p.w;
-    vec3 next = p.xyz + flow(p.xyz, time * 0.7) * (voima * 0.02 * speed) + (home - p.xyz) * clamp(ret * 0.05 * speed, 0.0, 1.0);
+    float step = voima * (0.5 + p.w);
+    float pull = max(ret * 0.01 * step, 0.0);
+    float left = exp(-pull);                                       // share of the distance home still to go
+    float drift = pull > 1e-4 ? (1.0 - left) / pull : 1.0 - 0.5 * pull;  // the drift the pull lets through
+    vec3 next = p.xyz + (home - p.xyz) * (1.0 - left) + flow(p.xyz, time * 0.7) * (0.02 * step * drift);
     gl_FragColor = vec4(next, p.w);
 }

@@ -38,7 +38,7 @@ void main()
     vec2 step2 = vec2(radiusx, radiusy) * 2.0;
     float dx = clamp(distanceAt(uv + vec2(step2.x, 0.0)) - distanceAt(uv - vec2(step2.x, 0.0)), -1.0, 1.0);
     float dy = clamp(distanceAt(uv + vec2(0.0, step2.y)) - distanceAt(uv - vec2(0.0, step2.y)), -1.0, 1.0);
-    vec3 n = normalize(vec3(-dx, -dy, 0.35));
+    vec3 n = normalize(vec3(-dx, -dy, 0.5));
     vec3 env = texture2D(envitex, n.xy * 0.45 + 0.5).rgb * 1.6 + 0.15;
     vec3 lit = c.rgb * mix(vec3(1.0), env, envipow) * (1.0 - occlusion * 0.7);
     gl_FragColor = vec4(lit, c.a);

@@ -1,7 +1,8 @@
 #version 120
 // A point of the cloud: its position comes from the position texture at the
 // texel given on texture unit 1. Points shrink with distance; they are lit
-// by bri and darkened with their distance from lpos (darken).
+// by bri and darkened with their distance from lpos (darken), warm near it and
+// cooling to blue farther out.
 uniform sampler2D vertextex;
 uniform float psize;
 uniform vec3 lpos;
@@ -19,6 +20,7 @@ void main()
     depth = -eye.z;
     gl_PointSize = max(psize * 10.0 / max(depth, 0.1), 1.0);
     vec3 away = p - lpos;
-    float light = bri / (1.0 + darken * 0.04 * dot(away, away));
-    shade = vec4(gl_Color.rgb * light, gl_Color.a);
+    float light = bri * 0.55 / (1.0 + darken * 0.02 * dot(away, away));
+    vec3 tint = mix(vec3(1.0, 0.8, 0.55), vec3(0.5, 0.72, 1.0), clamp(length(away) * 0.2, 0.0, 1.0));
+    shade = vec4(gl_Color.rgb * tint * light, gl_Color.a);
 }

@@ -92,20 +92,31 @@ TEST(DemoPasses, DeformMapsEachTexelToItselfAndPullsTowardTheField)
     free(coords);
 
     quobPushFBO(dst);
-    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 0.0f);
+    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 4.0f);
     quobPopFBO();
     std::vector<float> out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
     std::vector<float> in = glTexels(src->colorTex, GL_RGBA, 16 * 4);
-    EXPECT_EQ(out, in) << "no force and no pull: every point stays, its random number too";
+    EXPECT_EQ(out, in) << "a step of length 0: every point stays, its random number too";
 
     quobPushFBO(dst);
-    demoDeformPass(src, field, 0.0f, 1.0f, 0.0f, 4.0f);
+    demoDeformPass(src, field, 1.0f, 1.0f, 0.0f, 50.0f);
     quobPopFBO();
     out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
     for (int i = 1; i < 16; i++) {
         EXPECT_LT(std::abs(out[i * 4]), std::abs(in[i * 4])) << "point " << i << " moves toward its home";
         EXPECT_GT(out[i * 4] * in[i * 4], 0.0f) << "without overshooting";
     }
+
+    // One very long step (a slow frame) under a strong pull lands on the
+    // figure, the drift holding it off by at most 2 * |flow| / ret, the same as
+    // many short steps would: not scattered by one long stride of the drift.
+    quobPushFBO(dst);
+    demoDeformPass(src, field, 1000.0f, 1.0f, 0.0f, 15.0f);
+    quobPopFBO();
+    out = glTexels(dst->colorTex, GL_RGBA, 16 * 4);
+    for (int i = 0; i < 16; i++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_LE(std::abs(out[i * 4 + c]), 2.0f * 2.0f / 15.0f + 1e-3f) << "point " << i << " axis " << c;
     for (RenderTarget* t : {src, field, dst})
         free(t);
 }

@@ -1,4 +1,4 @@
-// Pictures the headless renderer wrote, read back as RGBA bytes.
+// Reading the renderer's PNG files back as 8-bit RGBA, for the show's tests.
 #pragma once
 #include <png.h>
 
@@ -10,6 +10,7 @@ struct Picture {
     std::vector<unsigned char> rgba;
 };
 
+// An empty picture when the file cannot be read.
 inline Picture readPng(const std::string& path)
 {
     Picture p;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "bad_files.h"
+#include "sync/cues.h"
 #include "temp_dir.h"
 #include "sync/text.h"
 
@@ -104,4 +105,81 @@ TEST(TrackTool, BadTextFilesEndTheCompileByName)
     expectToolRefusesBadFiles(std::string(QUOB_TRACKS_TOOL) + " compile <path> " + (dir / "sync").string(),
                               dir / "show.txt", good, expected);
     EXPECT_FALSE(std::filesystem::exists(dir / "sync_a.track")) << "nothing is written from a refused text";
+}
+
+TEST(TrackText, WritesTheShortestValueThatReadsBack)
+{
+    std::vector<SyncTextTrack> tracks = {{"a", {{0, 0.7f, SYNC_LERP}, {64, 1.0f / 3.0f, SYNC_HOLD}}}};
+    EXPECT_EQ(sync_format_text(tracks), "track a\n    0:00\t0.7\tlerp\n    1:00\t0.33333334\thold\n\n");
+}
+
+static std::vector<SyncTextTrack> expandCues(const std::string& text)
+{
+    std::vector<SyncTextTrack> tracks;
+    std::string error;
+    EXPECT_TRUE(sync_parse_cued_text(text, "cues", &tracks, &error)) << error;
+    return tracks;
+}
+
+TEST(TrackCues, PulsesRideOnTheTracksOwnCurve)
+{
+    // A ramp from 0 to 64 over rows 0-64 (its value is the row), flat 2 after;
+    // full hits on the first three beats of each pattern, a half hit on the last.
+    std::vector<SyncTextTrack> tracks = expandCues("track g\n 0 0 lerp\n 1:00 64 hold\n 2:00 2\n"
+                                               "pulse g 0:00..2:00 10 4 X...X...X...x...\n");
+    ASSERT_EQ(tracks.size(), 1u);
+    const SyncTextTrack& g = tracks[0];
+    struct Case {
+        double row;
+        float value;
+    } cases[] = {
+        {0, 10},   {2, 7},   {4, 4},   {10, 10}, {15, 15},   {16, 26},  {18, 23}, {20, 20}, {48, 53},
+        {63, 63},  {64, 74}, {66, 69}, {68, 64}, {96, 74},   {98, 69},  {112, 69}, {114, 66.5f},
+        {116, 64}, {127, 64}, {128, 2}, {500, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(sync_text_value(g, c.row), c.value, 1e-4) << "row " << c.row;
+    for (const TrackKey& k : g.keys)
+        EXPECT_LE(k.row, 128) << "keys stay within the cue and the track's own keys";
+}
+
+TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
+{
+    std::vector<SyncTextTrack> tracks = expandCues("track word\n 0 -1\nwords 10 13 1:00..2:00 4\n");
+    const SyncTextTrack& w = tracks[0];
+    struct Case {
+        double row;
+        float value;
+    } cases[] = {
+        {63, -1}, {64, 10}, {75, 10}, {78, 10.5f}, {80, 11}, {96, 12}, {112, 13}, {127, 13}, {128, -1}, {900, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(sync_text_value(w, c.row), c.value, 1e-4) << "row " << c.row;
+
+    std::vector<SyncTextTrack> made = expandCues("track a\nwords 0 1 0..20\n");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
+}
+
+TEST(TrackCues, ErrorsNameTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"track a\n 0 1\npulse a 0..64 1 4 X..\n",
+         "cues:3: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
+        {"track a\npulse a 64..0 1 4 X\n", "cues:2: bad range \"64..0\""},
+        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\""},
+        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\""},
+        {"track a\n\nwords 0 99 0..64\n", "cues:3: too many words for the rows: 100 words in 64"},
+        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\""},
+        {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<SyncTextTrack> tracks;
+        std::string error;
+        EXPECT_FALSE(sync_parse_cued_text(c.text, "cues", &tracks, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
 }

@@ -28,7 +28,7 @@ static int interpolationFromName(const std::string& name)
 
 // "P:R" (pattern and row within it) or a plain row, within the int range of
 // the track files.
-static bool parseRow(const std::string& word, int* row, std::string* why)
+bool sync_parse_row(const std::string& word, int* row, std::string* why)
 {
     char* end = nullptr;
     errno = 0;
@@ -63,7 +63,7 @@ static bool parseKey(std::istringstream& words, const std::string& rowWord, Trac
     char* end = nullptr;
     key->value = strtof(valueWord.c_str(), &end);
     key->interpolation = typeWord.empty() ? SYNC_HOLD : interpolationFromName(typeWord);
-    if (!parseRow(rowWord, &key->row, why))
+    if (!sync_parse_row(rowWord, &key->row, why))
         return false;
     if (valueWord.empty() || *end || !std::isfinite(key->value))
         *why = "bad value \"" + valueWord + "\"";
@@ -139,6 +139,18 @@ bool sync_parse_text(const std::string& text, const std::string& source, std::ve
     return true;
 }
 
+// The shortest decimal that reads back as the same float: 0.7, not 0.699999988.
+static std::string shortestFloat(float value)
+{
+    char text[32];
+    for (int digits = 6; digits <= 9; digits++) {
+        snprintf(text, sizeof text, "%.*g", digits, value);
+        if (strtof(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
 std::string sync_format_text(const std::vector<SyncTextTrack>& tracks)
 {
     std::string out;
@@ -148,10 +160,11 @@ std::string sync_format_text(const std::vector<SyncTextTrack>& tracks)
         for (const TrackKey& k : t.keys) {
             int pattern = k.row >= 0 ? k.row / 64 : 0;
             if (k.row >= 0)
-                snprintf(line, sizeof line, "    %d:%02d\t%.9g\t%s\n", pattern, k.row - pattern * 64, k.value,
-                         interpolationNames[k.interpolation & 3]);
+                snprintf(line, sizeof line, "    %d:%02d\t%s\t%s\n", pattern, k.row - pattern * 64,
+                         shortestFloat(k.value).c_str(), interpolationNames[k.interpolation & 3]);
             else
-                snprintf(line, sizeof line, "    %d\t%.9g\t%s\n", k.row, k.value, interpolationNames[k.interpolation & 3]);
+                snprintf(line, sizeof line, "    %d\t%s\t%s\n", k.row, shortestFloat(k.value).c_str(),
+                         interpolationNames[k.interpolation & 3]);
             out += line;
         }
         out += "\n";

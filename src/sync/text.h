@@ -34,6 +34,9 @@ struct SyncTextTrack {
 // without any track.
 bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                      std::string* error);
+// A row written "P:R" (pattern and row within it) or as a plain row, within
+// the int range; on an error returns false with the reason in why.
+bool sync_parse_row(const std::string& word, int* row, std::string* why);
 std::string sync_format_text(const std::vector<SyncTextTrack>& tracks);
 
 // What is wrong with the bytes of a track file (the key count against the

@@ -1,6 +1,7 @@
 #include "sync/text_load.h"
 
 #include "support/file_read.h"
+#include "sync/cues.h"
 #include "sync/text.h"
 
 static const SyncTextTrack* sync_text_track(const std::vector<SyncTextTrack>& tracks, const char* name)
@@ -20,7 +21,7 @@ int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vec
         return 1;
     }
     std::vector<SyncTextTrack> tracks;
-    if (!sync_parse_text(text, path, &tracks, error))
+    if (!sync_parse_cued_text(text, path, &tracks, error))
         return 1;
     for (int i = 0; i < d->trackCount; i++) {
         const SyncTextTrack* t = sync_text_track(tracks, d->trackList[i]->name);

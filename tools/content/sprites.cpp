@@ -32,7 +32,9 @@ static Raster pointSprite()
     return sprite;
 }
 
-// A ragged puff of dust that fades out well inside the square.
+// A soft puff of dust that fades out well inside the square: only slightly
+// uneven, so that thousands of them, large and overlapping, read as a haze of
+// light rather than as a mottled wall.
 static Raster dustSprite()
 {
     Raster sprite = rasterCreate(SPRITE_SIZE, SPRITE_SIZE);
@@ -40,12 +42,12 @@ static Raster dustSprite()
         for (int x = 0; x < SPRITE_SIZE; x++) {
             float u, v;
             unitCoords(x, y, SPRITE_SIZE, &u, &v);
-            float wu = u + 0.25f * fbm2(u * 2.2f, v * 2.2f, 3, 0.5f, 601);
-            float wv = v + 0.25f * fbm2(u * 2.2f + 5.1f, v * 2.2f, 3, 0.5f, 602);
+            float wu = u + 0.08f * fbm2(u * 2.2f, v * 2.2f, 3, 0.5f, 601);
+            float wv = v + 0.08f * fbm2(u * 2.2f + 5.1f, v * 2.2f, 3, 0.5f, 602);
             float r2 = wu * wu + wv * wv;
-            float puff = std::exp(-r2 * 4.5f) * smoothstep(1.0f, 0.7f, std::sqrt(u * u + v * v));
-            float grain = 0.55f + 0.45f * fbm2(u * 6.0f, v * 6.0f, 4, 0.55f, 603);
-            float d = clamp01(puff * grain * 1.4f);
+            float puff = std::exp(-r2 * 6.0f) * smoothstep(1.0f, 0.7f, std::sqrt(u * u + v * v));
+            float grain = 0.88f + 0.12f * fbm2(u * 6.0f, v * 6.0f, 4, 0.55f, 603);
+            float d = clamp01(puff * grain * 1.2f);
             rasterAt(sprite, x, y) = {d * 0.92f, d * 0.97f, d};
         }
     }

@@ -1,0 +1,199 @@
+#include "sync/cues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "sync/track.h"
+
+float sync_text_value(const SyncTextTrack& track, double row)
+{
+    SyncTrack view = {nullptr, const_cast<TrackKey*>(track.keys.data()), (int)track.keys.size()};
+    return sync_value(&view, row);
+}
+
+// How the curve runs on from a row: the interpolation of the last key at or
+// before it (hold before the first key, where the curve is flat).
+static int interpolationAt(const SyncTextTrack& track, int row)
+{
+    int type = SYNC_HOLD;
+    for (const TrackKey& k : track.keys)
+        if (k.row <= row)
+            type = k.interpolation;
+    return type;
+}
+
+// Generated keys in increasing rows; a key at the row of the last one
+// replaces it, a key before it is dropped.
+struct KeyList {
+    std::vector<TrackKey> keys;
+
+    void add(int row, float value, int interpolation)
+    {
+        if (!keys.empty() && row < keys.back().row)
+            return;
+        if (!keys.empty() && row == keys.back().row)
+            keys.pop_back();
+        keys.push_back(TrackKey{row, value, interpolation});
+    }
+    // The track's own curve at a row.
+    void follow(const SyncTextTrack& base, int row) { add(row, sync_text_value(base, row), interpolationAt(base, row)); }
+};
+
+// Replaces the track's keys in [from, to) by the made ones; at `to` the
+// track's own curve takes over again.
+static void splice(SyncTextTrack* track, int from, int to, const std::vector<TrackKey>& made)
+{
+    const SyncTextTrack base = *track;
+    std::vector<TrackKey> keys;
+    for (const TrackKey& k : base.keys)
+        if (k.row < from)
+            keys.push_back(k);
+    keys.insert(keys.end(), made.begin(), made.end());
+    bool resumes = std::any_of(base.keys.begin(), base.keys.end(), [to](const TrackKey& k) { return k.row == to; });
+    if (!resumes)
+        keys.push_back(TrackKey{to, sync_text_value(base, to), interpolationAt(base, to)});
+    for (const TrackKey& k : base.keys)
+        if (k.row >= to)
+            keys.push_back(k);
+    track->keys = keys;
+}
+
+static bool parseRange(const std::string& word, int* from, int* to)
+{
+    size_t dots = word.find("..");
+    std::string why;
+    return dots != std::string::npos && sync_parse_row(word.substr(0, dots), from, &why) &&
+           sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
+}
+
+static bool parseNumber(const std::string& word, double* value)
+{
+    char* end = nullptr;
+    *value = strtod(word.c_str(), &end);
+    return !word.empty() && *end == 0 && std::isfinite(*value);
+}
+
+static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::string& name)
+{
+    for (SyncTextTrack& t : *tracks)
+        if (t.name == name)
+            return &t;
+    tracks->push_back(SyncTextTrack{name, {}});
+    return &tracks->back();
+}
+
+// The rows of the rhythm's hits in [from, to), each with its strength.
+static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, int from, int to)
+{
+    std::vector<std::pair<int, float>> hits;
+    int step = 64 / (int)rhythm.size();
+    for (int pattern = from / 64; pattern * 64 < to; pattern++)
+        for (size_t i = 0; i < rhythm.size(); i++) {
+            int row = pattern * 64 + (int)i * step;
+            if (row >= from && row < to && rhythm[i] != '.')
+                hits.push_back({row, rhythm[i] == 'X' ? 1.0f : 0.5f});
+        }
+    return hits;
+}
+
+static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+{
+    std::string name, range, amountWord, decayWord, rhythm, extra;
+    words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
+    int from, to;
+    double amount, decay;
+    if (!parseRange(range, &from, &to))
+        return "bad range \"" + range + "\"";
+    if (!parseNumber(amountWord, &amount))
+        return "bad amount \"" + amountWord + "\"";
+    if (!parseNumber(decayWord, &decay) || decay < 1 || decay != std::floor(decay))
+        return "bad decay \"" + decayWord + "\"";
+    if (rhythm.empty() || 64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos)
+        return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
+    if (!extra.empty())
+        return "unexpected \"" + extra + "\"";
+
+    SyncTextTrack* track = findTrack(tracks, name);
+    const SyncTextTrack base = *track;
+    std::vector<std::pair<int, float>> hits = rhythmHits(rhythm, from, to);
+    KeyList made;
+    made.follow(base, from);
+    for (size_t i = 0; i < hits.size(); i++) {
+        int hit = hits[i].first;
+        int last = i + 1 < hits.size() ? hits[i + 1].first - 1 : to - 1;
+        int end = std::min(hit + (int)decay, last);
+        if (hit - 1 > made.keys.back().row)
+            made.add(hit - 1, sync_text_value(base, hit - 1), SYNC_HOLD);
+        made.add(hit, (float)(sync_text_value(base, hit) + amount * hits[i].second), SYNC_LERP);
+        if (end > hit)
+            made.follow(base, end);
+    }
+    splice(track, from, to, made.keys);
+    return "";
+}
+
+static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+{
+    std::string firstWord, lastWord, range, slideWord, extra;
+    words >> firstWord >> lastWord >> range >> slideWord >> extra;
+    double first, last, slide = 6;
+    int from, to;
+    if (!parseNumber(firstWord, &first) || first < 0 || first != std::floor(first))
+        return "bad first word \"" + firstWord + "\"";
+    if (!parseNumber(lastWord, &last) || last < first || last != std::floor(last))
+        return "bad last word \"" + lastWord + "\"";
+    if (!parseRange(range, &from, &to))
+        return "bad range \"" + range + "\"";
+    if (!slideWord.empty() && (!parseNumber(slideWord, &slide) || slide < 1 || slide != std::floor(slide)))
+        return "bad slide \"" + slideWord + "\"";
+    if (!extra.empty())
+        return "unexpected \"" + extra + "\"";
+    int count = (int)(last - first) + 1;
+    double share = (double)(to - from) / count;
+    if (share < slide + 1)
+        return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
+
+    KeyList made;
+    for (int i = 0; i < count; i++) {
+        int start = from + (int)std::lround(i * share);
+        if (i > 0)
+            made.add(start - (int)slide, (float)(first + i - 1), SYNC_EASE);
+        made.add(start, (float)(first + i), SYNC_HOLD);
+    }
+    splice(findTrack(tracks, "word"), from, to, made.keys);
+    return "";
+}
+
+bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                     std::string* error)
+{
+    // Cue lines are taken out (left blank, so line numbers stay) and applied
+    // after the plain tracks are read.
+    std::istringstream lines(text);
+    std::string line, plain;
+    std::vector<std::pair<int, std::string>> cues;
+    for (int number = 1; std::getline(lines, line); number++) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string first;
+        words >> first;
+        bool cue = first == "pulse" || first == "words";
+        if (cue)
+            cues.push_back({number, line.substr(0, line.find('#'))});
+        plain += (cue ? "" : line) + "\n";
+    }
+    if (!sync_parse_text(plain, source, tracks, error))
+        return false;
+    for (const auto& cue : cues) {
+        std::istringstream words(cue.second);
+        std::string kind;
+        words >> kind;
+        std::string why = kind == "pulse" ? pulse(words, tracks) : scroll(words, tracks);
+        if (!why.empty()) {
+            *error = source + ":" + std::to_string(cue.first) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// Cues: higher-level lines mixed into the track text, expanded into plain keys.
+//
+//     pulse TRACK FROM..TO AMOUNT DECAY RHYTHM
+//         On every hit of RHYTHM between rows FROM and TO the track jumps by
+//         AMOUNT above its own curve and falls back to it over DECAY rows.
+//         RHYTHM spans one pattern in equal steps, like a drum line:
+//         "X...X...X...X..." is a hit on every beat; X is a full hit, x half.
+//     words FIRST LAST FROM..TO [SLIDE]
+//         The scroller ("word" track) shows words FIRST to LAST one after the
+//         other, spread evenly over the rows; each new word slides in over
+//         SLIDE rows (6 if left out). At TO the track returns to its own curve.
+//
+// Rows are written as in the track text ("P:R" or a plain row). Within its rows
+// a cue replaces the keys of its track; outside them the track is unchanged.
+// Cues apply in the order they are written, after all track blocks are read.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "sync/text.h"
+
+// Parses text with track blocks and cue lines, read from source (a file name,
+// for the messages), into plain tracks. On an error returns false with
+// "SOURCE:LINE: what is wrong" in error.
+bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                          std::string* error);
+
+// The value of a track's curve at a row, as the show evaluates it.
+float sync_text_value(const SyncTextTrack& track, double row);

@@ -24,31 +24,26 @@
 namespace fs = std::filesystem;
 using Frames = std::vector<std::vector<unsigned char>>;
 
+// A folder of this run alone (test runs of several builds on one machine may
+// overlap), removed when the run ends.
 static fs::path scratch()
 {
-    static fs::path dir = [] {
-        fs::path d = runTempPath("quob_capture_files");
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static struct Scratch {
+        fs::path dir = runTempPath("quob_capture_files");
+        Scratch() { fs::create_directories(dir); }
+        ~Scratch()
+        {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } scratch;
+    return scratch.dir;
 }
 
 static std::string path(const std::string& name)
 {
     return (scratch() / name).string();
 }
-
-// The captures stay for a look when a test failed.
-struct RemoveScratchIfPassed : testing::Environment {
-    void TearDown() override
-    {
-        if (testing::UnitTest::GetInstance()->Passed())
-            fs::remove_all(scratch());
-    }
-};
-static testing::Environment* const removeScratch = testing::AddGlobalTestEnvironment(new RemoveScratchIfPassed);
 
 static std::string readText(const std::string& file)
 {

@@ -2,7 +2,9 @@
 // empty, cut short, random bytes, and a directory in its place.
 #pragma once
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +48,16 @@ inline void makeBadFile(const std::filesystem::path& path, const std::string& go
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The exit code of a command run with std::system, -1 when it did not exit.
+inline int commandExitCode(int status)
+{
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 inline std::string readBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +81,7 @@ inline void expectToolRefusesBadFiles(const std::string& command, const std::fil
         makeBadFile(path, good, (BadFault)f);
         int status = std::system((withPath(command) + " 2>" + errors.string()).c_str());
         std::string message = readBytes(errors);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << ": " << message;
+        EXPECT_EQ(commandExitCode(status), 1) << "status " << status << ": " << message;
         std::string want = withPath(expected[f]);
         EXPECT_EQ(message.substr(0, want.size()), want);
     }

@@ -5,8 +5,8 @@
 # the programs need only Windows' own DLLs.
 #
 # Installs what it needs through apt (packages.txt, packages-windows.txt),
-# makes data/ with a Linux build in build/ (or $QUOB_HOST_BUILD), and builds
-# libjpeg-turbo, mpg123, libpng and GoogleTest from Debian's source packages
+# makes data/ and the tests' tone with a Linux build in build/ (or
+# $QUOB_HOST_BUILD), and builds libjpeg-turbo, mpg123, libpng and GoogleTest from Debian's source packages
 # into ~/.cache/quob-windows (or $QUOB_WINDOWS_CACHE; see windows/third-party.sh).
 # The Windows build folder is build-windows/ (or $QUOB_WINDOWS_BUILD).
 set -euo pipefail
@@ -19,7 +19,7 @@ jobs=$(nproc)
 
 # data/ is made by the Linux tools: the same bytes on both systems.
 cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$host" -j "$jobs" --target quob_data make_tone
+cmake --build "$host" -j "$jobs" --target quob_data quob_test_tone
 
 prefix=$("$top/scripts/windows/third-party.sh")
 

@@ -1,46 +1,64 @@
-// Show figures, headless on this machine's OpenGL: start-up by step (without
-// the two-second pause), milliseconds per frame of each scene, and a bare draw
-// of the million cloud points through vertex texture fetch for comparison, and
-// the cloud scene's occlusion blur beside its one-texel floor; and author
-// mode's reloads: the choreography's text into the tracks beside reading its
-// bytes, and a shader pair rebuilt beside a pass-through pair.
+// Show figures, headless on this machine's OpenGL, each beside its floor
+// measured in the same run, with their ratio and goal:
+//   - start-up: the loading steps (without the two-second pause) against the
+//     work no start-up can leave out (startup_floor.h);
+//   - peak memory after start-up and frames of every scene, against the memory
+//     of the process with its context plus the bytes the show's resources hold;
+//   - the cloud scene's frame against a bare draw of its million points;
+// then milliseconds per frame of each scene, the occlusion blur beside its
+// one-texel floor, and author mode's reloads: the choreography's text into the
+// tracks beside reading its bytes, and a shader pair rebuilt beside a
+// pass-through pair. Times are processor time of the whole process (GL's
+// threads included), which holds up on a busy machine; wall times follow.
 //
 //     show_bench [WIDTHxHEIGHT] [FRAMES]     (defaults 1280x720 and 8)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "author/shader_build.h"
+#include "bench_clock.h"
 #include "demo/cloud_scene.h"
 #include "demo/demo.h"
 #include "demo/passes.h"
-#include "demo/targets.h"
 #include "demo/resources.h"
+#include "demo/targets.h"
 #include "glcaps/glprocs.h"
 #include "platform/sys.h"
+#include "platform/usage.h"
 #include "render/shader.h"
 #include "render/state.h"
+#include "resource_bytes.h"
 #include "shell/headless.h"
+#include "shell/startup.h"
+#include "startup_floor.h"
 #include "support/file_read.h"
 #include "sync/music.h"
 #include "sync/text_load.h"
 
-typedef std::chrono::steady_clock Clock;
+enum { GOAL_STARTUP_PERCENT = 150, GOAL_CLOUD_PERCENT = 250, GOAL_MEMORY_MB = 700 };
 
-static Clock::time_point stepStart;
+static BenchClock stepStart;
 
-static double msSince(Clock::time_point t)
+static void printTime(const char* what, BenchTime t)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    printf("  %-24s %9.1f ms CPU %9.1f ms wall\n", what, t.cpuMs, t.wallMs);
 }
 
 static void printStep(const char* step)
 {
     glFinish();
-    printf("  %-22s %8.1f ms\n", step, msSince(stepStart));
-    stepStart = Clock::now();
+    printTime(step, benchSince(stepStart));
+    stepStart = benchNow();
+}
+
+static void printRatio(const char* what, double figure, double floor, const char* unit, double goal)
+{
+    printf("%-12s %9.1f %s, floor %9.1f %s, ratio %.2f (goal %.2f)\n", what, figure, unit, floor, unit,
+           figure / floor, goal);
 }
 
 static SyncTrack constantTrack(TrackKey* key, float value)
@@ -49,37 +67,51 @@ static SyncTrack constantTrack(TrackKey* key, float value)
     return SyncTrack{(char*)"bench", key, 1};
 }
 
-// Median milliseconds of demoFrame plus glFinish, with the scene forced.
-static double sceneMs(int scene, int frames, double row)
+// The median of each kind of time.
+static BenchTime median(std::vector<BenchTime> times)
+{
+    size_t middle = times.size() / 2;
+    BenchTime m;
+    std::nth_element(times.begin(), times.begin() + middle, times.end(),
+                     [](const BenchTime& a, const BenchTime& b) { return a.cpuMs < b.cpuMs; });
+    m.cpuMs = times[middle].cpuMs;
+    std::nth_element(times.begin(), times.begin() + middle, times.end(),
+                     [](const BenchTime& a, const BenchTime& b) { return a.wallMs < b.wallMs; });
+    m.wallMs = times[middle].wallMs;
+    return m;
+}
+
+// One frame of a scene (demoFrame plus glFinish) with the scene forced, at
+// frame i of a run.
+static BenchTime sceneFrame(int scene, int i)
 {
     TrackKey key;
     SyncTrack fx = constantTrack(&key, (float)scene);
     SyncTrack* saved = quobTracks.fxnum;
     quobTracks.fxnum = &fx;
-    std::vector<double> times;
-    uint32_t ms = 100000;
-    for (int i = 0; i < frames + 1; i++, ms += 40) {
-        quobSysSetVirtualClock(ms);
-        quobMusicSetRow(quobMusic, row + i);
-        Clock::time_point t = Clock::now();
-        demoFrame();
-        glFinish();
-        if (i > 0)
-            times.push_back(msSince(t));
-    }
+    quobSysSetVirtualClock(100000 + 40 * (uint32_t)i);
+    quobMusicSetRow(quobMusic, 700.0 + i);
+    BenchClock start = benchNow();
+    demoFrame();
+    glFinish();
+    BenchTime t = benchSince(start);
     quobTracks.fxnum = saved;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return t;
 }
 
-// The floor: the cloud's points drawn with a shader that only fetches each
-// position and writes white, into the scene-sized viewport.
-static double barePointsMs(int frames)
+// The floor of the cloud scene: its points drawn with a shader that only
+// fetches each position and writes white, into the window.
+static ShaderProgram bareProgram()
 {
     const char* vs = "#version 120\nuniform sampler2D p;\nvoid main(){vec3 q=texture2DLod(p,gl_MultiTexCoord1.xy,0.0).xyz;"
                      "gl_Position=gl_ModelViewProjectionMatrix*vec4(q,1.0);gl_PointSize=2.0;}\n";
     const char* fs = "#version 120\nvoid main(){gl_FragColor=vec4(1.0);}\n";
-    ShaderProgram program = quobLinkShader("bare", vs, fs, "");
+    return quobLinkShader("bare", vs, fs, "");
+}
+
+static BenchTime barePoints(ShaderProgram program)
+{
+    BenchClock start = benchNow();
     quobResetState(&quobClearColor);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -99,61 +131,102 @@ static double barePointsMs(int frames)
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, cloudTexcoordBuffer);
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    std::vector<double> times;
-    for (int i = 0; i < frames + 1; i++) {
-        Clock::time_point t = Clock::now();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
-        glFinish();
-        if (i > 0)
-            times.push_back(msSince(t));
-    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     glUseProgramObjectARB(0);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glFinish();
+    return benchSince(start);
 }
 
-// Median milliseconds of the cloud scene's occlusion blur (two depth-blur
-// passes over a radius of width / 80 texels), and of the same two passes over
-// one texel, the floor that every full-screen pass pays.
-static double depthBlurMs(int frames, bool oneTexel)
+// The cloud scene's occlusion blur (two depth-blur passes over a radius of
+// width / 80 texels), or the same two passes over one texel, the floor that
+// every full-screen pass pays.
+static BenchTime depthBlur(bool oneTexel)
 {
-    std::vector<double> times;
-    for (int i = 0; i < frames + 1; i++) {
-        Clock::time_point t = Clock::now();
-        if (oneTexel) {
-            quobPushFBO(occlusionTargetA);
-            demoDepthBlurPass(cloudTarget->colorTex2, 1.0f / cloudTarget->width, 0, 0, 64.0f);
-            quobPopFBO();
-            quobPushFBO(occlusionTargetB);
-            demoDepthBlurPass(occlusionTargetA->colorTex, 0, 1.0f / occlusionTargetA->width, 0, 64.0f);
-            quobPopFBO();
-        } else {
-            demoBlurCloudDepth();
-        }
-        glFinish();
-        if (i > 0)
-            times.push_back(msSince(t));
+    BenchClock start = benchNow();
+    if (oneTexel) {
+        quobPushFBO(occlusionTargetA);
+        demoDepthBlurPass(cloudTarget->colorTex2, 1.0f / cloudTarget->width, 0, 0, 64.0f);
+        quobPopFBO();
+        quobPushFBO(occlusionTargetB);
+        demoDepthBlurPass(occlusionTargetA->colorTex, 0, 1.0f / occlusionTargetA->width, 0, 64.0f);
+        quobPopFBO();
+    } else {
+        demoBlurCloudDepth();
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    glFinish();
+    return benchSince(start);
 }
 
-// Median milliseconds of a step over some runs.
+// Median times of some rounds of work; the first round is not counted.
+template <typename A> static BenchTime medianOf(int rounds, A a)
+{
+    std::vector<BenchTime> times;
+    for (int i = 0; i <= rounds; i++) {
+        BenchTime t = a(i);
+        if (i > 0)
+            times.push_back(t);
+    }
+    return median(times);
+}
+
+// Median times of two kinds of work done by turns, so that a change in the
+// machine's load falls on both alike; the first round is not counted.
+template <typename A, typename B> static void byTurns(int rounds, A a, B b, BenchTime* medianA, BenchTime* medianB)
+{
+    std::vector<BenchTime> ta, tb;
+    for (int i = 0; i <= rounds; i++) {
+        BenchTime x = a(i), y = b(i);
+        if (i > 0) {
+            ta.push_back(x);
+            tb.push_back(y);
+        }
+    }
+    *medianA = median(ta);
+    *medianB = median(tb);
+}
+
+static BenchTime loadShow()
+{
+    printf("start-up (the loading steps, without the two-second pause):\n");
+    demoSetupStepHook = printStep;
+    BenchClock start = stepStart = benchNow();
+    quobLoadShow();
+    BenchTime loading = benchSince(start);
+    printTime("total", loading);
+    return loading;
+}
+
+static void printFloor(const StartupFloor& floor)
+{
+    printf("its floor, the same work done plainly in a process of its own:\n");
+    for (int i = 0; i < FLOOR_PARTS; i++)
+        printTime(benchFloorPartNames[i], floor.part[i]);
+    printTime("total", benchFloorTotal(floor));
+}
+
+static int width = 1280, height = 720;
+
+// In a process of its own, on a fresh context like the real start-up's.
+static void floorApart(void* result)
+{
+    quobOpenHeadless(width, height, 1.7777778f);
+    *(StartupFloor*)result = benchStartupFloor();
+}
+
+// Median wall milliseconds of a step over some runs.
 template <typename Step> static double medianMs(int runs, Step step)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; i++) {
-        Clock::time_point t = Clock::now();
-        step();
-        times.push_back(msSince(t));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medianOf(runs, [&](int) {
+               BenchClock start = benchNow();
+               step();
+               return benchSince(start);
+           }).wallMs;
 }
 
 static void authorReloadFigures(double slowestFrameMs)
@@ -189,33 +262,79 @@ static void authorReloadFigures(double slowestFrameMs)
            worst, worst / 1000.0);
 }
 
+static int usage()
+{
+    fprintf(stderr, "usage: show_bench [--startup | --cloud] [WIDTHxHEIGHT] [FRAMES]\n"
+                    "  --startup  stop after the start-up figures\n"
+                    "  --cloud    leave out the start-up floor, the other scenes and author mode\n");
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
-    int width = 1280, height = 720;
-    if (argc > 1 && sscanf(argv[1], "%dx%d", &width, &height) != 2)
-        return fprintf(stderr, "usage: show_bench [WIDTHxHEIGHT] [FRAMES]\n"), 2;
-    int frames = argc > 2 ? atoi(argv[2]) : 8;
+    bool startupOnly = false, quick = false;
+    int arg = 1;
+    for (; arg < argc && argv[arg][0] == '-'; arg++) {
+        if (strcmp(argv[arg], "--startup") == 0)
+            startupOnly = true;
+        else if (strcmp(argv[arg], "--cloud") == 0)
+            quick = true;
+        else
+            return usage();
+    }
+    if (arg < argc && sscanf(argv[arg++], "%dx%d", &width, &height) != 2)
+        return usage();
+    int frames = arg < argc ? atoi(argv[arg]) : 8;
     if (frames < 1 || !quobSysEnterProgramFolder())
         return 2;
-    printf("start-up at %dx%d (without the two-second pause):\n", width, height);
-    demoSetupStepHook = printStep;
-    Clock::time_point start = stepStart = Clock::now();
-    quobStartHeadless(width, height, 1.7777778f);
-    printf("  %-22s %8.1f ms (window, checks, resources, warm-up, music)\n", "total", msSince(start));
+    StartupFloor floor;
+    if (!quick && !quobSysRunApart(floorApart, &floor, sizeof floor))
+        return fprintf(stderr, "show_bench: the start-up floor failed\n"), 1;
+    BenchClock start = benchNow();
+    quobOpenHeadless(width, height, 1.7777778f);
+    printf("at %dx%d\n", width, height);
+    printTime("window and checks", benchSince(start));
+    double baseMB = quobSysPeakMemory() / 1e6;
+    BenchTime loading = loadShow();
+    if (!quick)
+        printFloor(floor);
+    quobMusicOpenSilent();
+    if (startupOnly)
+        return 0;
 
-    const char* names[] = {"0 black", "1 finger", "2 stills", "3 cloud"};
-    printf("median ms per frame over %d frames:\n", frames);
+    const char* names[] = {"0 black", "1 finger", "2 stills"};
+    printf("median time a frame over %d frames:\n", frames);
     double slowest = 0;
-    for (int scene = 0; scene < 4; scene++) {
-        double ms = sceneMs(scene, frames, 700.0);
-        slowest = std::max(slowest, ms);
-        printf("  scene %-10s %8.1f ms\n", names[scene], ms);
+    for (int scene = quick ? 3 : 0; scene < 3; scene++) {
+        BenchTime t = medianOf(frames, [scene](int i) { return sceneFrame(scene, i); });
+        slowest = std::max(slowest, t.wallMs);
+        printTime(names[scene], t);
     }
-    printf("  bare 1,048,576 points %8.1f ms (vertex texture fetch, no shading)\n", barePointsMs(frames));
-    double blur = depthBlurMs(frames, false), floor = depthBlurMs(frames, true);
-    printf("  occlusion blur         %8.1f ms (radius %d), floor %.1f ms (one texel), ratio %.1f\n", blur,
-           width / 80, floor, blur / floor);
-    printf("author mode:\n");
-    authorReloadFigures(slowest);
+    BenchTime cloud, bare, blur, blurFloor;
+    ShaderProgram program = bareProgram();
+    byTurns(frames, [](int i) { return sceneFrame(3, i); }, [program](int) { return barePoints(program); }, &cloud,
+            &bare);
+    slowest = std::max(slowest, cloud.wallMs);
+    printTime("3 cloud", cloud);
+    printTime("bare 1,048,576 points", bare);
+    double peakMB = quobSysPeakMemory() / 1e6, resourceMB = benchResourceBytes() / 1e6;
+    byTurns(frames, [](int) { return depthBlur(false); }, [](int) { return depthBlur(true); }, &blur, &blurFloor);
+    printTime("occlusion blur", blur);
+    printTime("its one-texel floor", blurFloor);
+    if (!quick) {
+        printf("author mode (wall time):\n");
+        authorReloadFigures(slowest);
+    }
+
+    printf("processor time, figure against floor (wall time ratios in brackets):\n");
+    if (!quick) {
+        printRatio("start-up", loading.cpuMs, benchFloorTotal(floor).cpuMs, "ms", GOAL_STARTUP_PERCENT / 100.0);
+        printf("             (%.2f)\n", loading.wallMs / benchFloorTotal(floor).wallMs);
+    }
+    printRatio("cloud frame", cloud.cpuMs, bare.cpuMs, "ms", GOAL_CLOUD_PERCENT / 100.0);
+    printf("             (%.2f)\n", cloud.wallMs / bare.wallMs);
+    printf("peak memory  %9.1f MB (goal below %d MB), floor %.1f MB: %.1f MB with the window and context, "
+           "%.1f MB of resources; ratio %.2f\n",
+           peakMB, GOAL_MEMORY_MB, baseMB + resourceMB, baseMB, resourceMB, peakMB / (baseMB + resourceMB));
     return 0;
 }

@@ -102,6 +102,11 @@ static const std::vector<ObjCase> objCases = {
      "OBJ face does not match the block's format: <path> line 5"},
     {"17 combinations for one position", seventeenCombinations(), 1,
      {{18, Ints{}, true, false, 15, {}}}, "ERREUR: quobLoadOBJ out of hash!"},
+    // Each block starts from an empty weld table, the slots past the first included.
+    {"seams in two blocks",
+     "g a\ng b\n" + tri + "vt 0 0\nvt 1 1\nf 1/1 2/1 3/1\nf 1/2 2/2 3/2\n" + tri +
+         "vt 0 0\nvt 1 1\nf 4/3 5/3 6/3\nf 4/4 5/4 6/4\n",
+     2, {{6, {0, 1, 2, 3, 4, 5}, true, false, 3, {}}, {6, {0, 1, 2, 3, 4, 5}, true, false, 3, {}}}, ""},
 };
 
 static void expectMesh(const Mesh* mesh, const MeshShape& want)

@@ -14,35 +14,37 @@
 #include "render/flags.h"
 #include "text/outline_font.h"
 
+void demoPhotoPath(int number, char path[DEMO_PHOTO_PATH_SIZE])
+{
+    snprintf(path, DEMO_PHOTO_PATH_SIZE, "data/trund%03i.jpg", number);
+}
+
 static void demoLoadPhotos()
 {
     for (int i = 1; i <= DEMO_PHOTO_COUNT; i++) {
-        char path[32];
-        snprintf(path, sizeof path, "data/trund%03i.jpg", i);
+        char path[DEMO_PHOTO_PATH_SIZE];
+        demoPhotoPath(i, path);
         photos[i - 1] = quobLoadJpegTexture(path, nullptr, 0);
     }
 }
 
+const DemoImageFiles demoImageFiles[DEMO_IMAGE_COUNT] = {
+    {&gump1Image, "data/gump_1.jpg", nullptr},
+    {&gump2Image, "data/gump_2.jpg", "data/gump_4.jpg"},
+    {&enviImage, "data/envi.jpg", nullptr},
+    {&palloImage, "data/pallo.jpg", "data/pallo.jpg"},
+    {&pallo2Image, "data/pallo2.jpg", nullptr},
+    {&transmissionImage, "data/transmission.jpg", nullptr},
+    {&devereveImage, "data/ruvezoze2_c.jpg", "data/ruvezoze2_a.jpg"},
+    {&wearebackImage, "data/we-are-back_c.jpg", "data/we-are-back_a.jpg"},
+    {&credsImage, "data/creds_c.jpg", "data/creds_a.jpg"},
+    {&thumbImage, "data/thumb.jpg", nullptr},
+    {&creds2Image, "data/creds2.jpg", nullptr},
+};
+
 static void demoLoadImages()
 {
-    const struct {
-        Texture** texture;
-        const char* colour;
-        const char* alpha;
-    } images[] = {
-        {&gump1Image, "data/gump_1.jpg", nullptr},
-        {&gump2Image, "data/gump_2.jpg", "data/gump_4.jpg"},
-        {&enviImage, "data/envi.jpg", nullptr},
-        {&palloImage, "data/pallo.jpg", "data/pallo.jpg"},
-        {&pallo2Image, "data/pallo2.jpg", nullptr},
-        {&transmissionImage, "data/transmission.jpg", nullptr},
-        {&devereveImage, "data/ruvezoze2_c.jpg", "data/ruvezoze2_a.jpg"},
-        {&wearebackImage, "data/we-are-back_c.jpg", "data/we-are-back_a.jpg"},
-        {&credsImage, "data/creds_c.jpg", "data/creds_a.jpg"},
-        {&thumbImage, "data/thumb.jpg", nullptr},
-        {&creds2Image, "data/creds2.jpg", nullptr},
-    };
-    for (const auto& image : images)
+    for (const DemoImageFiles& image : demoImageFiles)
         *image.texture = quobLoadJpegTexture(image.colour, image.alpha, 0);
 }
 
@@ -62,7 +64,7 @@ static void demoScrollerWords()
 
 static void demoLoadFinger()
 {
-    fingerMesh = quobLoadOBJ("data/fingerlo.obj");
+    fingerMesh = quobLoadOBJ(DEMO_FINGER_OBJ);
 }
 
 static void demoMakeTextures()

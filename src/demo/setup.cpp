@@ -75,14 +75,13 @@ void demoSampleMeshSurface(const Mesh* mesh, float density, float normalOffset, 
 
 void demoBuildThinkerTarget()
 {
-    thinkerMesh = quobLoadOBJ("data/thinker1.obj");
-    float *positions = nullptr, *normals = nullptr, *coords = nullptr;
+    thinkerMesh = quobLoadOBJ(DEMO_THINKER_OBJ);
+    float *positions = nullptr, *normals = nullptr;
     int count = 0;
     demoSampleMeshSurface(thinkerMesh->meshes[0], 4.5f, 0.0f, 1, 2.0f, &positions, &normals, &count);
-    thinkerTarget = quobCreatePointTarget(positions, count, &coords);
+    thinkerTarget = quobCreatePointTarget(positions, count, nullptr);
     free(positions);
     free(normals);
-    free(coords);
 }
 
 // One static array buffer filled with bytes from data.
@@ -95,6 +94,8 @@ static GLuint demoArrayBuffer(const void* data, size_t bytes)
     return buffer;
 }
 
+// The temporary buffer of the three vertex buffers comes from the scratch
+// arena, whose memory the point targets have just used.
 void demoBuildParticleCloud()
 {
     const int n = DEMO_CLOUD_POINTS;
@@ -104,26 +105,22 @@ void demoBuildParticleCloud()
         float r2 = quobRandf();
         cloudPoints[i] = 4.0f * (r1 - r2);
     }
-    float* coords = nullptr;
-    cloudPositionsA = quobCreatePointTarget(cloudPoints, n, &coords);
-    free(coords);
-    cloudPositionsB = quobCreatePointTarget(cloudPoints, n, &coords);
+    cloudPositionsA = quobCreatePointTarget(cloudPoints, n, nullptr);
+    cloudPositionsB = quobCreatePointTarget(cloudPoints, n, nullptr);
 
-    float* temp = (float*)quobMalloc(16 * 1024 * 1024);
+    void* mark = quobTempAlloc(0);
+    float* temp = (float*)quobTempAlloc(16 * 1024 * 1024);
     cloudVertexBuffer = demoArrayBuffer(cloudPoints, (size_t)n * 12);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; temp && i < n; i++) {
         float g = quobRandf() * 0.25f + 0.75f;
         float a = quobRandf();
         temp[4 * i] = temp[4 * i + 1] = temp[4 * i + 2] = g;
         temp[4 * i + 3] = a;
     }
     cloudColourBuffer = demoArrayBuffer(temp, (size_t)n * 16);
-    for (int i = 0; i < n; i++) {
-        temp[2 * i] = coords[3 * i];
-        temp[2 * i + 1] = coords[3 * i + 1];
-    }
+    for (int i = 0; temp && i < n; i++)
+        quobPointTexelCentre(i, cloudPositionsB->width, temp + 2 * i);
     cloudTexcoordBuffer = demoArrayBuffer(temp, (size_t)n * 8);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    free(temp);
-    free(coords);
+    quobTempFree(mark);
 }

@@ -5,6 +5,7 @@
 
 #include "geometry/obj_block.h"
 #include "geometry/obj_lines.h"
+#include "geometry/obj_numbers.h"
 #include "shell/report.h"
 #include "support/files.h"
 #include "support/memory.h"
@@ -36,10 +37,10 @@ static void reportAtLine(const ObjLoad* load, const char* what)
 static int32_t countGroups(const char* path, const char* data, int32_t size)
 {
     ObjLines lines = {data, size, 0, 0, path};
-    char line[QUOB_OBJ_LINE_BUFFER];
-    int32_t groups = 0;
-    while (quobObjNextLine(&lines, line))
-        if (startsWith(line, "g "))
+    const char* line;
+    int32_t length, groups = 0;
+    while (quobObjNextSpan(&lines, &line, &length))
+        if (length >= 2 && startsWith(line, "g "))
             groups++;
     return groups;
 }
@@ -58,21 +59,21 @@ static MeshList* newMeshList(int32_t count)
 // or not an OBJ at all, ends up here; one that could not be read was reported
 // already). If the report returns, the empty mesh is built all the same, so
 // callers still find one.
-static void storeBlock(ObjLoad* load)
+static void storeBlock(ObjLoad* load, int last)
 {
     bool read = load->lines.data != nullptr;
     if (read && load->blockFaceLines == 0 && load->blockIndex == 0)
         quobFatalf("OBJ without faces: %s", load->path);
     else if (read && load->blockFaceLines == 0)
         quobFatalf("OBJ block without faces: %s line %d", load->path, load->blockLine);
-    load->list->meshes[load->blockIndex] = quobObjBlockBuild(&load->block);
+    load->list->meshes[load->blockIndex] = quobObjBlockBuild(&load->block, last);
 }
 
 // Closes the block in front of a "v " line that follows a face. Returns 0 when
 // the file has more blocks than its group lines allow.
 static int nextBlock(ObjLoad* load)
 {
-    storeBlock(load);
+    storeBlock(load, 0);
     ObjBlock* b = &load->block;
     load->baseV += b->vCount;
     load->baseVT += b->vtCount;
@@ -90,7 +91,7 @@ static int nextBlock(ObjLoad* load)
 
 // Appends one parsed element when there is room: "v %f %f %f", "vt %f %f" as
 // (u, v, 0) or "vn %f %f %f"; missing numbers are 0.
-static void readData(ObjLoad* load, const char* line, const char* format, Vec3* data, int32_t* count,
+static void readData(ObjLoad* load, const char* line, ObjDataFormat format, Vec3* data, int32_t* count,
                      const char* what)
 {
     if (*count >= QUOB_OBJ_MAX_DATA) {
@@ -98,7 +99,7 @@ static void readData(ObjLoad* load, const char* line, const char* format, Vec3* 
         return;
     }
     Vec3 v = {0, 0, 0};
-    sscanf(line, format, &v.x, &v.y, &v.z);
+    quobObjScanData(line, format, &v);
     data[(*count)++] = v;
 }
 
@@ -119,16 +120,8 @@ static int parseFace(const ObjLoad* load, const char* line, int idx[3][3])
         idx[k][1] = load->baseVT;
         idx[k][2] = load->baseVN;
     }
-    if (vt && vn)
-        return sscanf(line, "f %i/%i/%i %i/%i/%i %i/%i/%i", &idx[0][0], &idx[0][1], &idx[0][2], &idx[1][0],
-                      &idx[1][1], &idx[1][2], &idx[2][0], &idx[2][1], &idx[2][2]) == 9;
-    if (vt)
-        return sscanf(line, "f %i/%i %i/%i %i/%i", &idx[0][0], &idx[0][1], &idx[1][0], &idx[1][1], &idx[2][0],
-                      &idx[2][1]) == 6;
-    if (vn)
-        return sscanf(line, "f %i//%i %i//%i %i//%i", &idx[0][0], &idx[0][2], &idx[1][0], &idx[1][2], &idx[2][0],
-                      &idx[2][2]) == 6;
-    return sscanf(line, "f %i %i %i", &idx[0][0], &idx[1][0], &idx[2][0]) == 3;
+    ObjFaceFormat format = quobObjBlockFaceFormat(vt, vn);
+    return quobObjScanFace(line, format, idx) == quobObjFaceIndices(format);
 }
 
 static void readFace(ObjLoad* load, const char* line)
@@ -167,14 +160,14 @@ static int readLine(ObjLoad* load, const char* line)
         if (load->lastKind == 'f' && !nextBlock(load))
             return 0;
         load->lastKind = 'v';
-        readData(load, line, "v %f %f %f", b->parsedPositions, &b->vCount, "positions beyond a block's capacity");
+        readData(load, line, QUOB_DATA_V, b->parsedPositions, &b->vCount, "positions beyond a block's capacity");
     } else if (startsWith(line, "vt")) {
         load->lastKind = 't';
-        readData(load, line, "vt %f %f", b->parsedTexcoords, &b->vtCount,
+        readData(load, line, QUOB_DATA_VT, b->parsedTexcoords, &b->vtCount,
                  "texture coordinates beyond a block's capacity");
     } else if (startsWith(line, "vn")) {
         load->lastKind = 'n';
-        readData(load, line, "vn %f %f %f", b->parsedNormals, &b->vnCount, "normals beyond a block's capacity");
+        readData(load, line, QUOB_DATA_VN, b->parsedNormals, &b->vnCount, "normals beyond a block's capacity");
     } else if (startsWith(line, "f ")) {
         load->lastKind = 'f';
         load->blockFaceLines++;
@@ -203,7 +196,7 @@ MeshList* quobLoadOBJ(const char* path)
     while (complete && quobObjNextLine(&load.lines, line))
         complete = readLine(&load, line);
     if (complete)
-        storeBlock(&load);
+        storeBlock(&load, 1);
     quobObjBlockFree(&load.block);
     free(data);
     return load.list;

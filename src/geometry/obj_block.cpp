@@ -12,22 +12,34 @@ enum {
     LAST_VERTEX = QUOB_OBJ_MAX_DATA - 1 // a block may not reach vertex QUOB_OBJ_MAX_DATA
 };
 
+// A slot holds position + 1, so that the all-zero slot is the empty one.
 struct WeldSlot {
-    int32_t position; // -1: empty
+    int32_t positionPlusOne; // 0: empty
     int32_t texcoord;
     int32_t normal;
     int32_t vertex;
 };
 static_assert(sizeof(WeldSlot) == 16, "weld slots are four ints");
 
+// Slot s of bucket p is weldTable[s * WELD_BUCKETS + p]: the table is sixteen
+// planes, one for each slot number. It starts out as untouched zero pages,
+// and a block takes memory only in the planes of the slot numbers it reaches,
+// for the positions it uses: most positions need slot 0 alone.
 static WeldSlot* weldTable;
-// Buckets below this may hold combinations; all others are empty.
-static int32_t weldBucketsUsed;
+// The slots of each plane below this bucket may hold combinations.
+static int32_t weldPlaneUsed[QUOB_WELD_SLOTS];
 
-static void clearWeldBuckets(int32_t buckets)
+static WeldSlot* weldSlot(int s, int32_t p)
 {
-    memset(weldTable, 0xff, (size_t)buckets * QUOB_WELD_SLOTS * sizeof(WeldSlot));
-    weldBucketsUsed = 0;
+    return weldTable + (size_t)s * WELD_BUCKETS + p;
+}
+
+static void clearWeldBuckets()
+{
+    for (int s = 0; s < QUOB_WELD_SLOTS; s++) {
+        memset(weldSlot(s, 0), 0, (size_t)weldPlaneUsed[s] * sizeof(WeldSlot));
+        weldPlaneUsed[s] = 0;
+    }
 }
 
 template <typename T> static T* newArray(int32_t count)
@@ -37,11 +49,9 @@ template <typename T> static T* newArray(int32_t count)
 
 void quobObjBlockStart(ObjBlock* block)
 {
-    if (!weldTable) {
-        weldTable = newArray<WeldSlot>(WELD_BUCKETS * QUOB_WELD_SLOTS);
-        weldBucketsUsed = WELD_BUCKETS;
-    }
-    clearWeldBuckets(weldBucketsUsed);
+    if (!weldTable)
+        weldTable = (WeldSlot*)quobMallocZeroed(WELD_BUCKETS * QUOB_WELD_SLOTS * (int32_t)sizeof(WeldSlot));
+    clearWeldBuckets();
     memset(block, 0, sizeof *block);
     block->parsedPositions = newArray<Vec3>(QUOB_OBJ_MAX_DATA);
     block->parsedTexcoords = newArray<Vec3>(QUOB_OBJ_MAX_DATA);
@@ -72,17 +82,19 @@ static Vec3 parsedOrZero(const Vec3* parsed, int32_t count, int32_t i)
 
 // A new mesh vertex for a combination that was not welded yet, stored in slot s
 // of the position's bucket.
-static int32_t newVertex(ObjBlock* b, WeldSlot* bucket, int s, int32_t p, int32_t t, int32_t n)
+static int32_t newVertex(ObjBlock* b, int s, int32_t p, int32_t t, int32_t n)
 {
     if (b->weldedCount > LAST_VERTEX) {
         quobFatal("ERREUR: quobLoadmesh out of vertexbuffer");
         return -1;
     }
     int32_t v = b->weldedCount++;
-    bucket[s] = WeldSlot{p, t, n, v};
+    *weldSlot(s, p) = WeldSlot{p + 1, t, n, v};
+    if (p >= weldPlaneUsed[s])
+        weldPlaneUsed[s] = p + 1;
     if (s != 0) {
         b->seamPairs[b->seamCount * 2] = v;
-        b->seamPairs[b->seamCount * 2 + 1] = bucket[0].vertex;
+        b->seamPairs[b->seamCount * 2 + 1] = weldSlot(0, p)->vertex;
         b->seamCount++;
     }
     if (b->weldedCount > LAST_VERTEX)
@@ -103,14 +115,11 @@ static void storeVertex(ObjBlock* b, int32_t v, int32_t p, int32_t t, int32_t n)
 // The mesh vertex of a combination: found in the position's bucket, or new.
 static int32_t findOrAddVertex(ObjBlock* b, int32_t p, int32_t t, int32_t n)
 {
-    WeldSlot* bucket = weldTable + (size_t)p * QUOB_WELD_SLOTS;
-    if (p >= weldBucketsUsed)
-        weldBucketsUsed = p + 1;
     for (int s = 0; s < QUOB_WELD_SLOTS; s++) {
-        const WeldSlot& slot = bucket[s];
-        if (slot.position == -1)
-            return newVertex(b, bucket, s, p, t, n);
-        if (slot.position == p && slot.texcoord == t && slot.normal == n)
+        const WeldSlot& slot = *weldSlot(s, p);
+        if (slot.positionPlusOne == 0)
+            return newVertex(b, s, p, t, n);
+        if (slot.positionPlusOne == p + 1 && slot.texcoord == t && slot.normal == n)
             return slot.vertex;
     }
     quobFatal("ERREUR: quobLoadOBJ out of hash!");
@@ -137,7 +146,7 @@ int quobObjBlockAddFace(ObjBlock* block, const int32_t corners[3][3])
     int32_t* positionTriangle = block->positionTriangles + block->triangleCount * 3;
     for (int k = 0; k < 3; k++) {
         triangle[k] = vertices[k];
-        positionTriangle[k] = weldTable[(size_t)corners[k][0] * QUOB_WELD_SLOTS].vertex;
+        positionTriangle[k] = weldSlot(0, corners[k][0])->vertex;
     }
     block->triangleCount++;
     return 1;
@@ -151,20 +160,34 @@ template <typename T> static T* copyOf(const T* data, int32_t count)
     return copy;
 }
 
-Mesh* quobObjBlockBuild(const ObjBlock* b)
+// The working array itself, shrunk in place to count elements; the block
+// gives it up.
+template <typename T> static T* handOver(T** array, int32_t count)
 {
+    void* shrunk = realloc(*array, count > 0 ? (size_t)count * sizeof(T) : 1);
+    T* result = shrunk ? (T*)shrunk : *array;
+    *array = nullptr;
+    return result;
+}
+
+Mesh* quobObjBlockBuild(ObjBlock* b, int last)
+{
+    auto take = [last](auto** array, int32_t count) { return last ? handOver(array, count) : copyOf(*array, count); };
     bool seams = b->seamCount > 0;
-    return quobBuildLoadedMesh(copyOf(b->triangles, b->triangleCount * 3), copyOf(b->positions, b->weldedCount),
-                               b->vtCount > 0 ? copyOf(b->texcoords, b->weldedCount) : nullptr,
-                               b->vnCount > 0 ? copyOf(b->normals, b->weldedCount) : nullptr,
-                               seams ? copyOf(b->positionTriangles, b->triangleCount * 3) : nullptr,
-                               seams ? copyOf(b->seamPairs, b->seamCount * 2) : nullptr, b->weldedCount,
-                               b->triangleCount, b->seamCount);
+    int32_t vertices = b->weldedCount, triangles = b->triangleCount, seamCount = b->seamCount;
+    int32_t* indices = take(&b->triangles, triangles * 3);
+    Vec3* positions = take(&b->positions, vertices);
+    Vec3* texcoords = b->vtCount > 0 ? take(&b->texcoords, vertices) : nullptr;
+    Vec3* normals = b->vnCount > 0 ? take(&b->normals, vertices) : nullptr;
+    int32_t* positionIndices = seams ? take(&b->positionTriangles, triangles * 3) : nullptr;
+    int32_t* seamPairs = seams ? take(&b->seamPairs, seamCount * 2) : nullptr;
+    return quobBuildLoadedMesh(indices, positions, texcoords, normals, positionIndices, seamPairs, vertices, triangles,
+                               seamCount);
 }
 
 void quobObjBlockReset(ObjBlock* block)
 {
-    clearWeldBuckets(weldBucketsUsed);
+    clearWeldBuckets();
     block->vCount = block->vtCount = block->vnCount = 0;
     block->weldedCount = block->triangleCount = block->seamCount = 0;
 }

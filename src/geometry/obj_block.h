@@ -7,9 +7,9 @@
 // weld table is addressed directly by position: bucket p holds the up to 16
 // combinations in use for block-local position p. The table (16,000,000 slots of
 // 16 bytes, 256,000,000 bytes) is allocated at the first load and kept for the
-// rest of the process: from then on its memory is part of the process's. It is
-// cleared whole when it is made; afterwards each block clears just the buckets
-// it used, so every block and every load starts from an empty table.
+// rest of the process. It starts as zero pages, which are empty slots, and
+// only the slots in use take memory; each block clears just what it used, so
+// every block and every load starts from an empty table.
 #pragma once
 #include <cstdint>
 
@@ -62,6 +62,8 @@ int quobObjBlockAddFace(ObjBlock* block, const int32_t corners[3][3]);
 // coordinates only when the block had "vt" lines, normals only when it had "vn"
 // lines (otherwise generated), position triangles and seam pairs only when there
 // are seams.
-Mesh* quobObjBlockBuild(const ObjBlock* block);
+// The last block of a load hands its working arrays over to the mesh, shrunk
+// in place, instead of copying them.
+Mesh* quobObjBlockBuild(ObjBlock* block, int last);
 // Empties the block for the next one: counters and weld table.
 void quobObjBlockReset(ObjBlock* block);

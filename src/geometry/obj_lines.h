@@ -22,3 +22,6 @@ struct ObjLines {
 // the fatal "OBJ line too long!", followed by the path and line number; if the
 // report returns, the line comes back empty.
 int quobObjNextLine(ObjLines* lines, char* line);
+// The same without the copy: the next line's first character and length (0
+// for a line that is too long), in the file buffer.
+int quobObjNextSpan(ObjLines* lines, const char** start, int32_t* length);

@@ -152,12 +152,18 @@ static int largestTexture()
 // bytes (or 255).
 static unsigned char* combine(const unsigned char* colour, const unsigned char* alpha, int width, int height)
 {
-    unsigned char* rgba = (unsigned char*)quobMalloc(width * height * 4);
-    for (int i = 0; i < width * height; i++) {
-        for (int c = 0; c < 3; c++)
-            rgba[i * 4 + c] = colour ? colour[i * 3 + c] : 255;
-        rgba[i * 4 + 3] = alpha ? alpha[i * 3] : 255;
+    int pixels = width * height;
+    unsigned char* rgba = (unsigned char*)quobMalloc(pixels * 4);
+    if (!colour)
+        memset(rgba, 255, (size_t)pixels * 4);
+    for (int i = 0; colour && i < pixels; i++) {
+        rgba[i * 4] = colour[i * 3];
+        rgba[i * 4 + 1] = colour[i * 3 + 1];
+        rgba[i * 4 + 2] = colour[i * 3 + 2];
+        rgba[i * 4 + 3] = 255;
     }
+    for (int i = 0; alpha && i < pixels; i++)
+        rgba[i * 4 + 3] = alpha[i * 3];
     return rgba;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "glcaps/glprocs.h"
+#include "render/texture.h"
 #include "shell/report.h"
 #include "support/memory.h"
 #include "support/vec3.h"
@@ -146,6 +147,7 @@ void quobUploadFilteredMipmaps(int width, int height, unsigned char* rgba)
     } else {
         quobFatal("out of tempmalloc");
     }
+    quobExpectMipmaps();
     uploadLevel(0, width, height, rgba);
     int w = width, h = height;
     for (int level = 1; plane && acc && (w > 1 || h > 1); level++) {

@@ -15,6 +15,8 @@ void quobUploadRGBA(int width, int height, const unsigned char* rgba, int flags)
 {
     if (flags & QUOB_NOMIPMAP)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    else
+    else {
+        quobExpectMipmaps();
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
 }

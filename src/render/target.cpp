@@ -6,6 +6,7 @@
 
 #include "render/flags.h"
 #include "render/loadbar.h"
+#include "render/texture.h"
 #include "shell/report.h"
 #include "support/memory.h"
 #include "support/random.h"
@@ -31,13 +32,16 @@ struct ColorFormat {
     GLenum internalFormat, format, type;
 };
 
-// A colour texture with NEAREST filters, attached at level 0.
+// A colour texture with NEAREST filters, attached at level 0; with mipmaps
+// when asked, generated from level 0.
 static GLuint quobAttachColor(const RenderTarget* target, GLenum attachment, ColorFormat f, bool repeat,
-                              const void* pixels)
+                              const void* pixels, bool mipmaps = false)
 {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
+    if (mipmaps)
+        quobExpectMipmaps();
     if (repeat) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -46,6 +50,8 @@ static GLuint quobAttachColor(const RenderTarget* target, GLenum attachment, Col
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, target->width, target->height, 0, f.format, f.type, pixels);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, tex, 0);
+    if (mipmaps)
+        glGenerateMipmapEXT(GL_TEXTURE_2D);
     return tex;
 }
 
@@ -63,9 +69,7 @@ RenderTarget* quobCreateRenderTarget(int width, int height, int flags)
     if (!target)
         return nullptr;
     target->colorTex = quobAttachColor(target, GL_COLOR_ATTACHMENT0_EXT, {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
-                                       false, nullptr);
-    if (!(flags & QUOB_NOMIPMAP))
-        glGenerateMipmapEXT(GL_TEXTURE_2D);
+                                       false, nullptr, !(flags & QUOB_NOMIPMAP));
     return quobFinishTarget(target);
 }
 
@@ -92,8 +96,7 @@ RenderTarget* quobCreateRenderTargetMRT(int width, int height, GLenum internalFo
     return quobFinishTarget(target);
 }
 
-// The smallest side whose square holds count points.
-static int quobPointSide(int count)
+int quobPointSide(int count)
 {
     int n = (int)std::ceil(std::sqrt((double)count));
     while ((int64_t)n * n < count)
@@ -104,7 +107,7 @@ static int quobPointSide(int count)
 // Texel i = (x, y, z, next random number) of point i; the unused texels are zero.
 static void quobFillPointTexels(float* texels, int side, const float* points, int count)
 {
-    memset(texels, 0, (size_t)side * side * 4 * sizeof(float));
+    memset(texels + (size_t)count * 4, 0, ((size_t)side * side - count) * 4 * sizeof(float));
     for (int i = 0; i < count; i++) {
         texels[i * 4 + 0] = points[i * 3 + 0];
         texels[i * 4 + 1] = points[i * 3 + 1];
@@ -120,13 +123,18 @@ static float* quobPointTexcoords(int side, int count)
     float* coords = (float*)quobMalloc(bytes <= INT32_MAX ? (int32_t)bytes : -1);
     if (!coords)
         return nullptr;
-    float d = (float)(0.5 / side);
     for (int k = 0; k < count; k++) {
-        coords[k * 3 + 0] = d + (float)(k % side) / side;
-        coords[k * 3 + 1] = d + (float)(k / side) / side;
+        quobPointTexelCentre(k, side, coords + k * 3);
         coords[k * 3 + 2] = 0.0f;
     }
     return coords;
+}
+
+void quobPointTexelCentre(int index, int side, float st[2])
+{
+    float d = (float)(0.5 / side);
+    st[0] = d + (float)(index % side) / side;
+    st[1] = d + (float)(index / side) / side;
 }
 
 RenderTarget* quobCreatePointTarget(const float* points, int count, float** texcoordsOut)
@@ -139,9 +147,8 @@ RenderTarget* quobCreatePointTarget(const float* points, int count, float** texc
     float* texels = (float*)quobTempAlloc(bytes <= UINT32_MAX ? (uint32_t)bytes : UINT32_MAX);
     if (texels)
         quobFillPointTexels(texels, side, points, count);
-    float* coords = quobPointTexcoords(side, count);
     if (texcoordsOut)
-        *texcoordsOut = coords;
+        *texcoordsOut = quobPointTexcoords(side, count);
     RenderTarget* target = quobBeginTarget(side, side);
     if (target)
         target->colorTex =

@@ -33,8 +33,14 @@ RenderTarget* quobCreateRenderTargetMRT(int width, int height, GLenum internalFo
                                         GLenum type0, GLenum internalFormat1, GLenum format1, GLenum type1);
 // A square RGBA32F target of side ceil(sqrt(count)) holding point i as texel i:
 // (x, y, z, quobRandf()). *texcoordsOut gets count (s, t, 0) triples, the texel
-// centre of each point, in a quobMalloc block the caller owns.
+// centre of each point, in a quobMalloc block the caller owns; pass null when
+// they are not needed.
 RenderTarget* quobCreatePointTarget(const float* points, int count, float** texcoordsOut);
+// The side of the point target of count points: the smallest whose square
+// holds them.
+int quobPointSide(int count);
+// The texel centre (s, t) of point index in a point target of this side.
+void quobPointTexelCentre(int index, int side, float st[2]);
 
 // Fatal error, named after the status, unless the bound framebuffer is complete.
 void quobCheckFBO();

@@ -51,6 +51,17 @@ static void quobSetTexGen(int flags)
     }
 }
 
+void quobExpectMipmaps()
+{
+    GLint size = 0, lastLevel = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    while (size > 1) {
+        size /= 2;
+        lastLevel++;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, lastLevel);
+}
+
 void quobSetTexParams(int flags)
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, quobMinFilter(flags));

@@ -20,6 +20,13 @@ struct Texture {
 extern float texgenPlaneS[4];
 extern float texgenPlaneT[4];
 
+// Before the first level of a texture that gets a whole mipmap chain: tells
+// GL so, that it keeps the levels together from the start instead of moving
+// them there when the texture is first used. Sets GL_TEXTURE_MAX_LEVEL of the
+// texture bound to GL_TEXTURE_2D to the last level a texture of this GL can
+// have, which samples exactly as the default does.
+void quobExpectMipmaps();
+
 // Filters and wrap of the texture bound to GL_TEXTURE_2D on the active unit, and
 // that unit's texture-coordinate generation.
 void quobSetTexParams(int flags);

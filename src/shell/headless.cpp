@@ -11,7 +11,7 @@
 #include "shell/startup.h"
 #include "sync/music.h"
 
-void quobStartHeadless(int width, int height, float aspect)
+void quobOpenHeadless(int width, int height, float aspect)
 {
     quobSysQuietBoxes();
     quobSysSetVirtualClock(1);
@@ -19,6 +19,11 @@ void quobStartHeadless(int width, int height, float aspect)
     quobUseVirtualDisplay(width, height);
     quobDisplay = DisplaySettings{width, height, 0, 0, aspect, (float)((double)aspect / 1.7777777777777777)};
     quobInitDisplay();
+}
+
+void quobStartHeadless(int width, int height, float aspect)
+{
+    quobOpenHeadless(width, height, aspect);
     quobLoadShow();
     quobMusicOpenSilent();
     quobAuthorStart();

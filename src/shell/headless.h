@@ -8,8 +8,12 @@
 // author mode when it was turned on before. Fatal errors go to stderr and end
 // the process with status 1.
 void quobStartHeadless(int width, int height, float aspect);
+// Its first part: the window, the context and the capability checks. Then
+// quobLoadShow and quobMusicOpenSilent (shell/startup.h, sync/music.h) finish it.
+void quobOpenHeadless(int width, int height, float aspect);
 // Renders the frame of this row with the clock at this time (with the author
-// readout over it when that is shown) and reads the window's picture into rgba (width * height * 4 bytes, top row first).
+// readout over it when that is shown) and reads the window's picture into
+// rgba (width * height * 4 bytes, top row first).
 void quobRenderRow(double row, uint32_t milliseconds, unsigned char* rgba);
 // Renders the frame of this row with the clock at this time into the
 // window's back buffer, and nothing more: the caller reads and swaps.

@@ -7,12 +7,21 @@
 alignas(16) static unsigned char tempArena[QUOB_TEMP_ARENA_SIZE];
 static unsigned char* tempTop = tempArena;
 
-void* quobMalloc(int32_t size)
+static void* checkAllocation(void* p, int32_t size)
 {
-    void* p = size >= 0 ? malloc((size_t)size) : nullptr;
     if (!p && size != 0)
         quobFatal("malloc fail");
     return p;
+}
+
+void* quobMalloc(int32_t size)
+{
+    return checkAllocation(size >= 0 ? malloc((size_t)size) : nullptr, size);
+}
+
+void* quobMallocZeroed(int32_t size)
+{
+    return checkAllocation(size >= 0 ? calloc((size_t)size, 1) : nullptr, size);
 }
 
 void* quobTempAlloc(uint32_t size)

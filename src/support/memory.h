@@ -11,6 +11,9 @@
 enum { QUOB_TEMP_ARENA_SIZE = 33554432 };
 
 void* quobMalloc(int32_t size);
+// Like quobMalloc, with every byte 0. A large block comes as fresh pages of the
+// system, which take memory only once they are written.
+void* quobMallocZeroed(int32_t size);
 
 // 16-byte aligned block of the scratch arena, or null after "out of tempmalloc".
 void* quobTempAlloc(uint32_t size);

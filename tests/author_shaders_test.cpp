@@ -61,6 +61,7 @@ TEST(AuthorShaders, AFailedEditKeepsTheRunningProgramAndSaysWhere)
         {vs, passVS, false, "", {255, 0, 0, 255}},
         {fs, "void shade() { gl_FragColor = vec4(1.0); }\n", false, "pair: link: ", {255, 0, 0, 255}},
         {fs, colourFS("0.0, 0.0, 1.0, 1.0"), true, "", {0, 0, 255, 255}},
+        {fs, "#line 4000000000\nvoid main() { this is not glsl; }\n", false, fs + ": ", {0, 0, 255, 255}},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.text);
@@ -92,6 +93,9 @@ TEST(AuthorShaders, DriverLogsPointAtLinesOfTheFile)
         {"ERROR: 0:12: 'x' : undeclared identifier\n", "p.fs:11: ERROR: 'x' : undeclared identifier\n"},
         {"0:1(1): error: in the header line\n", "p.fs:1:1: error: in the header line\n"},
         {"the driver's own words\n\n", "p.fs: the driver's own words\n"},
+        // After "#line 4000000000" the driver counts past the int range.
+        {"0:4000000001(5): error: x\n", "p.fs: 0:4000000001(5): error: x\n"},
+        {"ERROR: 0:99999999999999999999: x\n", "p.fs: ERROR: 0:99999999999999999999: x\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quobShaderLogInFile(c.log, "p.fs", 1), c.expected);

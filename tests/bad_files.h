@@ -2,7 +2,9 @@
 // empty, cut short, random bytes, and a directory in its place.
 #pragma once
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,16 @@ inline const char* badFaultName(BadFault fault)
     return names[fault];
 }
 
+// Fixed pseudo-random bytes.
+inline std::string badRandomBytes(size_t size)
+{
+    std::mt19937 random(18);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = (char)(random() & 0xff);
+    return bytes;
+}
+
 // Replaces whatever is at path with the fault: nothing, an empty file, the
 // first half of good, as many fixed pseudo-random bytes as good has (at least
 // 4096), or an empty directory.
@@ -30,16 +42,20 @@ inline void makeBadFile(const std::filesystem::path& path, const std::string& go
     case BAD_DIRECTORY: std::filesystem::create_directories(path); return;
     case BAD_EMPTY: break;
     case BAD_TRUNCATED: bytes = good.substr(0, good.size() / 2); break;
-    case BAD_RANDOM: {
-        std::mt19937 random(18);
-        bytes.resize(good.size() > 4096 ? good.size() : 4096);
-        for (char& c : bytes)
-            c = (char)(random() & 0xff);
-        break;
-    }
+    case BAD_RANDOM: bytes = badRandomBytes(good.size() > 4096 ? good.size() : 4096); break;
     default: break;
     }
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The exit code of a command run with std::system, -1 when it did not exit.
+inline int commandExitCode(int status)
+{
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 inline std::string readBytes(const std::filesystem::path& path)
@@ -65,7 +81,7 @@ inline void expectToolRefusesBadFiles(const std::string& command, const std::fil
         makeBadFile(path, good, (BadFault)f);
         int status = std::system((withPath(command) + " 2>" + errors.string()).c_str());
         std::string message = readBytes(errors);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << ": " << message;
+        EXPECT_EQ(commandExitCode(status), 1) << "status " << status << ": " << message;
         std::string want = withPath(expected[f]);
         EXPECT_EQ(message.substr(0, want.size()), want);
     }

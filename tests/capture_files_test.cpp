@@ -16,20 +16,26 @@
 #include "frame_clock.h"
 #include "sync/data.h"
 #include "sync/track.h"
+#include "temp_dir.h"
 #include "video_probe.h"
 
 namespace fs = std::filesystem;
 using Frames = std::vector<std::vector<unsigned char>>;
 
+// A folder of this run alone (test runs of several builds on one machine may
+// overlap), removed when the run ends.
 static fs::path scratch()
 {
-    static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "quob_capture_files";
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static struct Scratch {
+        fs::path dir = runTempPath("quob_capture_files");
+        Scratch() { fs::create_directories(dir); }
+        ~Scratch()
+        {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } scratch;
+    return scratch.dir;
 }
 
 static std::string path(const std::string& name)

@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "report_capture.h"
+#include "test_env.h"
 #include "shell/dialog.h"
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -140,7 +141,7 @@ TEST_F(DialogTest, ModeListFollowsTheFilterInEnumerationOrder)
         fakeReset(standardModes());
         ReportCapture reports;  // sets the developer switch; clear it for the normal case
         if (!c.developer)
-            unsetenv("FUCK_QUOB");
+            testUnsetEnv("FUCK_QUOB");
         EXPECT_EQ(send(WM_INITDIALOG), TRUE);
         EXPECT_EQ(fake.lists[0].texts, c.texts);
         EXPECT_EQ(fake.lists[0].data, c.data);
@@ -318,7 +319,7 @@ TEST_F(DialogTest, AspectFitsTheDesktop)
 TEST(DefaultSettings, AspectFitsTheDesktop)
 {
     ReportCapture reports;  // the developer mode accepts every size
-    setenv("QUOB_NODIALOG", "1", 1);
+    testSetEnv("QUOB_NODIALOG", "1");
     for (const auto& shape : desktopShapes) {
         if (shape.width == 0)
             continue;  // a virtual display always has a size
@@ -329,5 +330,5 @@ TEST(DefaultSettings, AspectFitsTheDesktop)
     }
     EXPECT_TRUE(reports.fatals.empty());
     quobUseVirtualDisplay(0, 0);
-    unsetenv("QUOB_NODIALOG");
+    testUnsetEnv("QUOB_NODIALOG");
 }

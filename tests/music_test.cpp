@@ -16,9 +16,17 @@ static void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+static MSG keyMessage(UINT message, WPARAM key)
+{
+    MSG msg = {};
+    msg.message = message;
+    msg.wParam = key;
+    return msg;
+}
+
 static void pressKey(WPARAM key)
 {
-    quobLastMessage = MSG{nullptr, WM_KEYDOWN, key, 0};
+    quobLastMessage = keyMessage(WM_KEYDOWN, key);
     quobTransportKeys();
 }
 
@@ -49,7 +57,7 @@ TEST(Music, SeekKeysMoveByWholeRows)
     for (const Case& c : cases) {
         quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, (100.4 - 0.001) / 25.0));
         ASSERT_EQ(floor(quobMusicRow(s)), 100);
-        quobLastMessage = MSG{nullptr, c.message, c.key, 0};
+        quobLastMessage = keyMessage(c.message, c.key);
         quobTransportKeys();
         EXPECT_EQ(floor(quobMusicRow(s)), c.row) << "key " << c.key;
     }
@@ -135,11 +143,11 @@ TEST(Music, BadSoundtrackFilesOpenNoStreamAndSayWhy)
     };
     for (const Case& c : cases) {
         makeBadFile(path, good, c.fault);
-        EXPECT_EQ(quobAudioStreamCreateFile(path.c_str()), 0u) << badFaultName(c.fault);
+        EXPECT_EQ(quobAudioStreamCreateFile(path.string().c_str()), 0u) << badFaultName(c.fault);
         EXPECT_STREQ(quobAudioError(), c.why) << badFaultName(c.fault);
     }
     makeBadFile(path, good, BAD_TRUNCATED);
-    HSTREAM half = quobAudioStreamCreateFile(path.c_str());
+    HSTREAM half = quobAudioStreamCreateFile(path.string().c_str());
     ASSERT_NE(half, 0u);
     EXPECT_NEAR(quobAudioBytes2Seconds(half, quobAudioGetLength(half)), 5.0, 0.1);
     EXPECT_STREQ(quobAudioError(), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/report.h"
+#include "test_env.h"
 
 struct ReportCapture {
     std::vector<std::string> fatals;
@@ -14,13 +15,13 @@ struct ReportCapture {
     ReportCapture()
     {
         active = this;
-        setenv("FUCK_QUOB", "1", 1);
+        testSetEnv("FUCK_QUOB", "1");
         quobReportHook = record;
     }
     ~ReportCapture()
     {
         quobReportHook = nullptr;
-        unsetenv("FUCK_QUOB");
+        testUnsetEnv("FUCK_QUOB");
         active = nullptr;
     }
     std::string lastFatal() const { return fatals.empty() ? "" : fatals.back(); }

@@ -100,7 +100,8 @@ TEST(RenderArguments, BadArgumentsAreRefusedWithTheReason)
         {"0..1e12", "bad row or range"},
         {"-f 25", "no rows to render"},
     };
-    fs::path errors = fs::temp_directory_path() / "quob_render_arguments.stderr";
+    fs::create_directories(runTempPath("quob_render_arguments"));
+    fs::path errors = runTempPath("quob_render_arguments") / "stderr";
     for (const Case& c : cases) {
         std::string command = std::string(QUOB_RENDER) + " " + c.arguments + " >/dev/null 2>" + errors.string();
         int status = std::system(command.c_str());
@@ -108,4 +109,5 @@ TEST(RenderArguments, BadArgumentsAreRefusedWithTheReason)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << ": " << message;
         EXPECT_NE(message.find(std::string("quob-render: ") + c.reason), std::string::npos) << message;
     }
+    fs::remove_all(runTempPath("quob_render_arguments"));
 }

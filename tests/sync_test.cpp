@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bad_files.h"
 #include "release.h"
 #include "report_capture.h"
 #include "sync/data.h"
@@ -158,6 +159,7 @@ TEST(SyncDevice, MalformedFilesAreRefusedByName)
         {"empty file", "", "too short for a key count", 0},
         {"short count", "\x01\x00", "too short for a key count", 0},
         {"cut short", count(2) + key(1, 1, 1), "key count 2 does not match the file's 13 bytes", 0},
+        {"random bytes", badRandomBytes(4096), "does not match the file's 4096 bytes", 0},
         {"trailing bytes", count(1) + key(1, 1, 1) + "x", "key count 1 does not match", 0},
         {"negative count", count(-1) + key(1, 1, 1), "key count -1 does not match", 0},
         {"absurd count", count(0x7fffffff), "key count 2147483647 does not match", 0},

@@ -1,9 +1,20 @@
 #include "author/shader_build.h"
 
+#include <charconv>
 #include <regex>
 #include <sstream>
 
 enum { QUOB_BUILD_LOG_SIZE = 4096 };
+
+// A run of digits as an int; false when it does not fit (a "#line" directive
+// can make the driver report any number).
+static bool quobLogNumber(const std::ssub_match& digits, int* number)
+{
+    const char* first = &*digits.first;
+    const char* last = first + digits.length();
+    std::from_chars_result read = std::from_chars(first, last, *number);
+    return read.ec == std::errc() && read.ptr == last;
+}
 
 // A source reference at the start of a log line: the line number and, when
 // the driver gives one, the column.
@@ -15,14 +26,12 @@ static bool quobLogReference(const std::string& line, int* number, std::string* 
         std::regex(R"(^((?:ERROR|WARNING)): \d+:(\d+): ?(.*)$)"),
     };
     std::smatch m;
-    if (std::regex_match(line, m, forms[0]) || std::regex_match(line, m, forms[1])) {
-        *number = std::stoi(m[1]);
+    if ((std::regex_match(line, m, forms[0]) || std::regex_match(line, m, forms[1])) && quobLogNumber(m[1], number)) {
         *column = m[2];
         *rest = m[3];
         return true;
     }
-    if (std::regex_match(line, m, forms[2])) {
-        *number = std::stoi(m[2]);
+    if (std::regex_match(line, m, forms[2]) && quobLogNumber(m[2], number)) {
         column->clear();
         *rest = std::string(m[1]) + ": " + std::string(m[3]);
         return true;

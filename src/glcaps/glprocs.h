@@ -3,11 +3,12 @@
 // entry points by their usual names; the macros below route them through the
 // fetched pointers, which stay null until their check has run.
 #pragma once
+// On Windows the GL headers need the system's declarations first.
+#include "platform/win.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
-
-#include "platform/win.h"
 
 #define QUOB_GL_PROCS(X)                                              \
     X(PFNGLACTIVETEXTUREARBPROC, glActiveTextureARB)                  \

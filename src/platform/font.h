@@ -8,17 +8,9 @@
 // two, all counter-clockwise from outside and with normals, then translates the
 // modelview matrix by the glyph's advance along x. Needs a current GL context.
 #pragma once
+#include "platform/win.h"
 
-struct POINTFLOAT {
-    float x, y;
-};
-
-// A glyph's measures in em units.
-struct GLYPHMETRICSFLOAT {
-    float gmfBlackBoxX, gmfBlackBoxY; // size of the glyph's bounding box
-    POINTFLOAT gmfptGlyphOrigin;      // upper-left corner of the box, from the pen
-    float gmfCellIncX, gmfCellIncY;   // advance of the pen
-};
+// GLYPHMETRICSFLOAT (win.h) holds a glyph's measures in em units.
 
 // Builds lists listBase .. listBase + count - 1 for the Windows-1252 character
 // codes first .. first + count - 1 (within 0..255) from the font that best

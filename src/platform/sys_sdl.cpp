@@ -1,24 +1,15 @@
 // Clock, sleep, message boxes and the program folder on SDL2 and POSIX.
 #include "platform/sys.h"
+#include "platform/headless_state.h"
 
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
-static int virtualClock = 0;
-static uint32_t virtualTime = 0;
-static int quietBoxes = 0;
-
-void quobSysSetVirtualClock(uint32_t milliseconds)
-{
-    virtualClock = 1;
-    virtualTime = milliseconds;
-}
 
 uint32_t quobSysMilliseconds()
 {
-    if (virtualClock)
+    uint32_t virtualTime;
+    if (quobVirtualTime(&virtualTime))
         return virtualTime;
     if (!SDL_WasInit(SDL_INIT_TIMER))
         SDL_InitSubSystem(SDL_INIT_TIMER);
@@ -27,21 +18,17 @@ uint32_t quobSysMilliseconds()
 
 void quobSysSleep(uint32_t milliseconds)
 {
-    if (!virtualClock)
+    uint32_t virtualTime;
+    if (!quobVirtualTime(&virtualTime))
         SDL_Delay(milliseconds);
 }
 
 void quobSysMessageBox(const char* caption, const char* text, QuobBoxKind kind)
 {
-    if (quietBoxes || getenv("QUOB_QUIET"))
+    if (quobBoxesQuiet())
         return;
     Uint32 flags = kind == QUOB_BOX_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
     SDL_ShowSimpleMessageBox(flags, caption, text, nullptr);
-}
-
-void quobSysQuietBoxes()
-{
-    quietBoxes = 1;
 }
 
 int quobSysEnterProgramFolder()

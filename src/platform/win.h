@@ -1,8 +1,23 @@
 // The Windows vocabulary that the engine speaks: handles, message records with
 // their WM_ and VK_ codes, display-mode records and the pixel-format attributes.
-// The platform layer translates its own events and objects into these.
+// On Windows the system's own headers supply it; elsewhere it is declared here
+// and the platform layer translates its own events and objects into it.
 #pragma once
 #include <cstdint>
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <GL/gl.h>
+#include <GL/wglext.h>
+
+#else
 
 typedef struct QuobWindow* HWND;
 typedef struct QuobDeviceContext* HDC;
@@ -74,15 +89,6 @@ enum : UINT {
 enum { LB_ERR = -1 };
 enum { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 
-// A display mode of the primary display, as the display lists it.
-struct DisplayMode {
-    char dmDeviceName[32];
-    int dmBitsPerPel;
-    int dmPelsWidth;
-    int dmPelsHeight;
-    int dmDisplayFrequency;
-};
-
 enum {
     DISP_CHANGE_SUCCESSFUL = 0,
     DISP_CHANGE_RESTART = 1,
@@ -124,3 +130,25 @@ enum {
 
 typedef BOOL (*PFNWGLCHOOSEPIXELFORMATARBPROC)(HDC dc, const int* intAttribs, const float* floatAttribs,
                                                 UINT maxFormats, int* formats, UINT* formatCount);
+
+struct POINTFLOAT {
+    float x, y;
+};
+
+// A glyph's measures, as the outline-font call reports them.
+struct GLYPHMETRICSFLOAT {
+    float gmfBlackBoxX, gmfBlackBoxY; // size of the glyph's bounding box
+    POINTFLOAT gmfptGlyphOrigin;      // upper-left corner of the box, from the pen
+    float gmfCellIncX, gmfCellIncY;   // advance of the pen
+};
+
+#endif
+
+// A display mode of the primary display, as the display lists it.
+struct DisplayMode {
+    char dmDeviceName[32];
+    int dmBitsPerPel;
+    int dmPelsWidth;
+    int dmPelsHeight;
+    int dmDisplayFrequency;
+};

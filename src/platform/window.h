@@ -30,10 +30,12 @@ void quobUseOffscreenVideo();
 // desktop mode. Returns a DISP_CHANGE_ code.
 int quobChangeDisplayMode(const DisplayMode* mode);
 
-// A window whose drawable area is width by height pixels. Full-screen windows
-// cover the display in the mode last set with quobChangeDisplayMode. The window
-// appears once it has a pixel format. Returns null on failure.
-HWND quobCreateWindow(const char* title, int fullscreen, int x, int y, int width, int height, WNDPROC proc);
+// A window of the named class whose drawable area is width by height pixels.
+// Full-screen windows cover the display in the mode last set with
+// quobChangeDisplayMode. The window appears once it has a pixel format (at
+// once where the system allows). Returns null on failure.
+HWND quobCreateWindow(const char* className, const char* title, int fullscreen, int x, int y, int width, int height,
+                      WNDPROC proc);
 // Sends WM_DESTROY to the window procedure, then releases the window.
 void quobDestroyWindow(HWND window);
 void quobShowCursor(int show);

@@ -1,5 +1,6 @@
 // Windows, GL contexts, display modes and the message queue on SDL2.
 #include "platform/window.h"
+#include "platform/headless_state.h"
 
 #include <SDL.h>
 
@@ -37,7 +38,6 @@ static std::vector<QuobWindow*> liveWindows;
 static std::deque<MSG> messageQueue;
 static SDL_DisplayMode fullscreenMode;
 static int fullscreenModeSet = 0;
-static int virtualWidth = 0, virtualHeight = 0;
 static int offscreenAsked = 0;
 
 static int quobVideoUp()
@@ -63,7 +63,7 @@ static int quobVideoUp()
 const char* quobVideoProblem()
 {
     static char problem[128];
-    if (virtualWidth > 0)
+    if (quobVirtualDisplayInUse())
         return nullptr;
     if (!quobVideoUp())
         return SDL_GetError();
@@ -118,20 +118,10 @@ void quobUseOffscreenVideo()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
-void quobUseVirtualDisplay(int width, int height)
-{
-    virtualWidth = width;
-    virtualHeight = height;
-}
-
 int quobEnumDisplayMode(int index, DisplayMode* mode)
 {
-    if (virtualWidth > 0) {
-        if (index != 0)
-            return 0;
-        *mode = DisplayMode{"Virtual", 32, virtualWidth, virtualHeight, 60};
-        return 1;
-    }
+    if (quobVirtualDisplay(mode))
+        return index == 0;
     if (index < 0 || !quobVideoUp() || index >= SDL_GetNumDisplayModes(0))
         return 0;
     SDL_DisplayMode m;
@@ -140,15 +130,15 @@ int quobEnumDisplayMode(int index, DisplayMode* mode)
 
 int quobCurrentDisplayMode(DisplayMode* mode)
 {
-    if (virtualWidth > 0)
-        return quobEnumDisplayMode(0, mode);
+    if (quobVirtualDisplay(mode))
+        return 1;
     SDL_DisplayMode m;
     return quobVideoUp() && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0 && quobFillMode(m, mode);
 }
 
 int quobChangeDisplayMode(const DisplayMode* mode)
 {
-    if (!mode || virtualWidth > 0) {
+    if (!mode || quobVirtualDisplayInUse()) {
         fullscreenModeSet = 0;
         return DISP_CHANGE_SUCCESSFUL;
     }
@@ -168,13 +158,14 @@ int quobChangeDisplayMode(const DisplayMode* mode)
 
 // ---- windows ----
 
-HWND quobCreateWindow(const char* title, int fullscreen, int x, int y, int width, int height, WNDPROC proc)
+HWND quobCreateWindow(const char* className, const char* title, int fullscreen, int x, int y, int width, int height,
+                      WNDPROC proc)
 {
     if (!quobVideoUp() || width <= 0 || height <= 0 || !proc)
         return nullptr;
     QuobWindow* w = new QuobWindow();
     snprintf(w->title, sizeof w->title, "%s", title ? title : "");
-    w->fullscreen = virtualWidth > 0 ? 0 : fullscreen;
+    w->fullscreen = quobVirtualDisplayInUse() ? 0 : fullscreen;
     w->x = x;
     w->y = y;
     w->width = width;

@@ -27,9 +27,11 @@ static PIXELFORMATDESCRIPTOR quobDescriptor(int colorBits, int depthBits)
     return pfd;
 }
 
-HWND quobMakeWindow(const char* title, int fullscreen, int x, int y, int width, int height, WNDPROC proc)
+HWND quobMakeWindow(const char* className, const char* title, int fullscreen, int x, int y, int width, int height,
+                    WNDPROC proc)
 {
-    HWND window = quobCreateWindow(title, fullscreen, fullscreen ? 0 : x, fullscreen ? 0 : y, width, height, proc);
+    HWND window =
+        quobCreateWindow(className, title, fullscreen, fullscreen ? 0 : x, fullscreen ? 0 : y, width, height, proc);
     if (!window)
         quobWarn("RegisterClass failed");
     return window;
@@ -42,7 +44,7 @@ HWND quobOpenWindow(int fullscreen, int depthBits, const char* title, int x, int
         return nullptr;
     quobDisplay.width = mode.dmPelsWidth;
     quobDisplay.height = mode.dmPelsHeight;
-    bootWindow = quobMakeWindow(title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    bootWindow = quobMakeWindow("QUOB", title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
     if (!bootWindow)
         return nullptr;
     if (fullscreen && quobChangeDisplayMode(&mode) != DISP_CHANGE_SUCCESSFUL)
@@ -101,7 +103,7 @@ int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, in
     DisplayMode mode;
     if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
         return 0;
-    quobWindow = quobMakeWindow(title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    quobWindow = quobMakeWindow("QUOB (FSAA)", title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
     if (!quobWindow || !(quobDC = quobGetDC(quobWindow)))
         return 0;
     int format = quobChooseFinalFormat(depthBits);

@@ -28,8 +28,10 @@ extern HGLRC quobGLContext;
 HWND quobOpenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc);
 // Destroys the bootstrap window and makes the final one; 0 on failure.
 int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc);
-// A window with the drawable size given; null after the warning "RegisterClass failed".
-HWND quobMakeWindow(const char* title, int fullscreen, int x, int y, int width, int height, WNDPROC proc);
+// A window of its own class with the drawable size given; null after the
+// warning "RegisterClass failed".
+HWND quobMakeWindow(const char* className, const char* title, int fullscreen, int x, int y, int width, int height,
+                    WNDPROC proc);
 void quobSwapBuffers();
 // Releases the final context and window, shows the cursor and restores the
 // display mode. Safe to call whatever exists.

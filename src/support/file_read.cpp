@@ -14,22 +14,24 @@ static void fileError(QuobFileError* error, const char* what, const char* path, 
         snprintf(error->message, sizeof error->message, "error %s file: %s", what, path);
 }
 
-// fopen succeeds on a directory on some systems; reading it then fails in
-// ways that say nothing about the cause, so it is refused here by name.
+// fopen succeeds on a directory on some systems, and reading it then fails in
+// ways that say nothing about the cause; on others it fails as if access were
+// denied. Either way a directory is refused here by name.
 FILE* quobTryOpenFile(const char* path, QuobFileError* error)
 {
     error->missing = 0;
     FILE* f = fopen(path, "rb");
-    if (!f) {
-        int code = errno;
-        error->missing = code == ENOENT;
-        fileError(error, "opening", path, error->missing ? nullptr : strerror(code));
-        return nullptr;
-    }
+    int code = errno;
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        fclose(f);
+        if (f)
+            fclose(f);
         fileError(error, "opening", path, "is a directory");
+        return nullptr;
+    }
+    if (!f) {
+        error->missing = code == ENOENT;
+        fileError(error, "opening", path, error->missing ? nullptr : strerror(code));
         return nullptr;
     }
     return f;

@@ -34,9 +34,10 @@ start_xvfb() {
     export DISPLAY=":$(head -1 "$work/display")"
 }
 
-# Starts the program in the background with its stderr captured.
+# Starts the program in the background with its stderr captured, through
+# $QUOB_RUNNER when that is set (a command that execs its arguments).
 start_quob() {
-    QUOB_QUIET=1 "$QUOB_BIN" 2>"$work/stderr" &
+    QUOB_QUIET=1 ${QUOB_RUNNER:+"$QUOB_RUNNER"} "$QUOB_BIN" 2>"$work/stderr" &
     quob_pid=$!
 }
 
@@ -83,6 +84,28 @@ wait_window_of_size() {
         sleep 0.1
     done
     return 1
+}
+
+# In the settings dialog: Escape, which must leave it open, then "Exit"
+# reached with the keyboard.
+escape_then_exit_dialog() {
+    local dialog
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Escape
+    sleep 0.5
+    kill -0 "$quob_pid" 2>/dev/null || fail "Escape closed the dialog"
+    xdotool key Tab Tab Tab Return
+}
+
+# The settings dialog comes first (smaller than the screen's one mode, which
+# the show's window takes); Enter presses "Run".
+press_run_in_dialog() {
+    local dialog
+    dialog=$(wait_window) || fail "the settings dialog did not appear"
+    [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
+    xdotool windowfocus "$dialog" 2>/dev/null
+    xdotool key Return
 }
 
 # Waits until the program's stderr has a line matching the pattern (grep).

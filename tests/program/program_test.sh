@@ -80,10 +80,7 @@ case_no_display() {
 case_dialog_run() {
     start_xvfb
     start_quob
-    dialog=$(wait_window) || fail "the settings dialog did not appear"
-    [ "$(window_size "$dialog")" != 1280x720 ] || fail "the first window is not the dialog"
-    xdotool windowfocus "$dialog" 2>/dev/null
-    xdotool key Return
+    press_run_in_dialog
     expect_show_after_run
 }
 
@@ -129,12 +126,7 @@ case_no_sound_card() {
 case_dialog_exit() {
     start_xvfb
     start_quob
-    dialog=$(wait_window) || fail "the settings dialog did not appear"
-    xdotool windowfocus "$dialog" 2>/dev/null
-    xdotool key Escape
-    sleep 0.5
-    kill -0 "$quob_pid" 2>/dev/null || fail "Escape closed the dialog"
-    xdotool key Tab Tab Tab Return
+    escape_then_exit_dialog
     for _ in $(seq 50); do
         for id in $(xdotool search --onlyvisible --name '^QUOB$' 2>/dev/null); do
             [ "$(window_size "$id")" = 1280x720 ] && fail "a window of the show was made"

@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 #include <jpeglib.h>
 
@@ -49,10 +48,12 @@ Raster readJpeg(const std::string& path)
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     picture = rasterCreate(cinfo.output_width, cinfo.output_height);
-    std::vector<unsigned char> row((size_t)cinfo.output_width * 3);
+    // From the decoder's own pool, which jpeg_destroy_decompress empties: a
+    // decode error jumps back past any destructor.
+    JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, cinfo.output_width * 3, 1);
+    const JSAMPLE* row = rows[0];
     while (cinfo.output_scanline < cinfo.output_height) {
         int y = cinfo.output_scanline;
-        JSAMPROW rows[1] = {row.data()};
         jpeg_read_scanlines(&cinfo, rows, 1);
         for (int x = 0; x < picture.width; x++)
             rasterAt(picture, x, y) = {row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f};

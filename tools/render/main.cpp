@@ -152,7 +152,7 @@ static std::string patternFolder()
 static bool settleOutput(RenderJob* job)
 {
     if (!job->pattern.empty()) {
-        if (job->pattern[0] != '/')
+        if (!std::filesystem::path(job->pattern).is_absolute())
             job->pattern = patternFolder() + job->pattern;
         return true;
     }
@@ -160,10 +160,10 @@ static bool settleOutput(RenderJob* job)
     std::filesystem::path folder = std::filesystem::absolute("renders");
     std::filesystem::create_directories(folder, error);
     if (error) {
-        fprintf(stderr, "quob-render: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        fprintf(stderr, "quob-render: cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
         return false;
     }
-    fprintf(stderr, "quob-render: writing to %s/ (choose with -o PATTERN)\n", folder.c_str());
+    fprintf(stderr, "quob-render: writing to %s/ (choose with -o PATTERN)\n", folder.string().c_str());
     job->pattern = patternFolder() + "renders/frame_%05d.png";
     return true;
 }

@@ -1,15 +1,16 @@
-// Sound output on SDL2 and MP3 decoding with libmpg123.
+// The soundtrack stream: MP3 decoding with libmpg123 into the sound output of
+// audio_output.h, and the audible position.
 //
 // The device thread decodes the stream straight into the buffers it asks for.
 // The audible position is a clock anchored at a known frame and time: play,
 // pause and seek set the anchor, and each buffer request moves it to the frame
-// that becomes audible then (one device buffer behind the first frame of the
+// that becomes audible then (the output's queue behind the first frame of the
 // new buffer). Between anchors the clock runs on the performance counter, and
 // it never runs backwards or past what the device was given. The silent
 // device has no buffer requests, so its clock is the real-time clock alone.
 #include "platform/audio.h"
+#include "platform/audio_output.h"
 
-#include <SDL.h>
 #include <mpg123.h>
 
 #include <sys/stat.h>
@@ -18,10 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#ifdef QUOB_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 enum { QUOB_AUDIO_FRAME_BYTES = 4, QUOB_AUDIO_BUFFER_FRAMES = 1024 };
 
@@ -43,8 +40,7 @@ static struct {
     int open;
     int silent;
     int frequency;
-    SDL_AudioDeviceID device;
-    int bufferFrames;
+    int latencyFrames;
     HSTREAM lastHandle;
 } audio;
 
@@ -53,25 +49,25 @@ static char lastError[256];
 
 static void quobAudioLock()
 {
-    if (!audio.silent && audio.device)
-        SDL_LockAudioDevice(audio.device);
+    if (audio.open && !audio.silent)
+        quobOutputLock();
 }
 
 static void quobAudioUnlock()
 {
-    if (!audio.silent && audio.device)
-        SDL_UnlockAudioDevice(audio.device);
+    if (audio.open && !audio.silent)
+        quobOutputUnlock();
 }
 
 static uint64_t quobNow()
 {
-    return SDL_GetPerformanceCounter();
+    return quobOutputTicks();
 }
 
 // The clock's frame at the given time, before clamping.
 static int64_t quobClockFrame(uint64_t now)
 {
-    double elapsed = (double)(now - stream.anchorTicks) / (double)SDL_GetPerformanceFrequency();
+    double elapsed = (double)(now - stream.anchorTicks) / (double)quobOutputTicksPerSecond();
     return stream.anchorFrame + (int64_t)(elapsed * stream.rate);
 }
 
@@ -84,7 +80,7 @@ static void quobSetAnchor(int64_t frame)
 
 // ---- the device thread ----
 
-static void quobAudioCallback(void*, Uint8* out, int bytes)
+static void quobAudioFill(unsigned char* out, int bytes)
 {
     memset(out, 0, (size_t)bytes);
     if (!stream.handle || !stream.playing)
@@ -98,7 +94,7 @@ static void quobAudioCallback(void*, Uint8* out, int bytes)
     int64_t frames = bytes / QUOB_AUDIO_FRAME_BYTES;
     int64_t left = stream.length - first;
     stream.decodeFrame += frames < left ? frames : left > 0 ? left : 0;
-    int64_t audible = first - audio.bufferFrames;
+    int64_t audible = first - audio.latencyFrames;
     if (audible > stream.anchorFrame) {
         stream.anchorFrame = audible;
         stream.anchorTicks = quobNow();
@@ -107,51 +103,18 @@ static void quobAudioCallback(void*, Uint8* out, int bytes)
 
 // ---- the device ----
 
-#ifdef QUOB_HAVE_ALSA
-static void quobAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-// ALSA prints its own error lines while SDL looks for a sound card (eight of
-// them when there is none); the audio layer says in one line what it found.
-static void quobQuietSoundDriver()
-{
-#ifdef QUOB_HAVE_ALSA
-    snd_lib_error_set_handler(quobAlsaQuiet);
-#endif
-}
-
-static int quobOpenDevice()
-{
-    quobQuietSoundDriver();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
-    SDL_AudioSpec want = {};
-    want.freq = audio.frequency;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = QUOB_AUDIO_BUFFER_FRAMES;
-    want.callback = quobAudioCallback;
-    SDL_AudioSpec have;
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audio.device) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
-    }
-    audio.bufferFrames = have.samples;
-    return 1;
-}
-
 static int quobAudioOpen(int frequency, int silent)
 {
     if (audio.open || frequency <= 0)
         return 0;
     audio.frequency = frequency;
-    audio.silent = silent || !quobOpenDevice();
+    const char* why = "";
+    audio.silent = silent || !quobOutputOpen(frequency, quobAudioFill, &audio.latencyFrames, &why);
     if (audio.silent && !silent)
-        fprintf(stderr, "QUOB: no sound output (%s); the music runs silently\n", SDL_GetError());
+        fprintf(stderr, "QUOB: no sound output (%s); the music runs silently\n", why);
     if (mpg123_init() != MPG123_OK) {
         if (!audio.silent)
-            SDL_CloseAudioDevice(audio.device);
+            quobOutputClose();
         return 0;
     }
     audio.open = 1;
@@ -176,7 +139,7 @@ int quobAudioIsSilent()
 void quobAudioStart()
 {
     if (audio.open && !audio.silent)
-        SDL_PauseAudioDevice(audio.device, 0);
+        quobOutputStart();
 }
 
 void quobAudioUpdate()
@@ -190,13 +153,10 @@ void quobAudioFree()
         return;
     if (stream.handle)
         quobAudioStreamFree(stream.handle);
-    if (!audio.silent) {
-        SDL_CloseAudioDevice(audio.device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (!audio.silent)
+        quobOutputClose();
     mpg123_exit();
     audio.open = 0;
-    audio.device = 0;
 }
 
 // ---- streams ----

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds QUOB for 64-bit Windows with Debian's MinGW-w64 and packs
+# build-windows/quob-win64.zip: quob.exe, quob-render.exe, data/ and the
+# licences of the libraries linked into them. Everything is linked statically:
+# the programs need only Windows' own DLLs.
+#
+# Installs what it needs through apt (packages.txt, packages-windows.txt),
+# makes data/ with a Linux build in build/ (or $QUOB_HOST_BUILD), and builds
+# libjpeg-turbo, mpg123, libpng and GoogleTest from Debian's source packages
+# into ~/.cache/quob-windows (or $QUOB_WINDOWS_CACHE; see windows/third-party.sh).
+# The Windows build folder is build-windows/ (or $QUOB_WINDOWS_BUILD).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+host=${QUOB_HOST_BUILD:-$top/build}
+out=${QUOB_WINDOWS_BUILD:-$top/build-windows}
+jobs=$(nproc)
+
+"$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/scripts/packages-windows.txt"
+
+# data/ is made by the Linux tools: the same bytes on both systems.
+cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$host" -j "$jobs" --target quob_data make_tone
+
+prefix=$("$top/scripts/windows/third-party.sh")
+
+cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DQUOB_HOST_BUILD="$host" >/dev/null
+cmake --build "$out" -j "$jobs"
+
+# The zip: the programs without their debugging symbols, data/ beside them.
+stage=$out/zip/quob-win64
+rm -rf "$out/zip" "$out/quob-win64.zip"
+mkdir -p "$stage/licenses"
+for exe in quob.exe quob-render.exe; do
+    [ -f "$out/$exe" ] && x86_64-w64-mingw32-strip -o "$stage/$exe" "$out/$exe"
+done
+cp -r "$out/data" "$stage/data"
+for f in "$prefix"/licenses/*; do
+    case $f in *googletest*) ;; *) cp "$f" "$stage/licenses/" ;; esac
+done
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/licenses/zlib.copyright"
+cp "$prefix/versions.txt" "$stage/licenses/versions.txt"
+(cd "$out/zip" && zip -q -r -X "$out/quob-win64.zip" quob-win64)
+echo "built $out/quob-win64.zip"

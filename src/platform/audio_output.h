@@ -1,0 +1,24 @@
+// The sound output beneath the soundtrack stream: the default output device,
+// which pulls 16-bit stereo frames from a callback on a thread of its own, and
+// the high-resolution clock that the stream's position runs on between the
+// device's requests. One implementation per system.
+#pragma once
+#include <cstdint>
+
+// Fills `bytes` bytes (whole 4-byte frames) for the device; called on the
+// device's thread with the output lock held.
+typedef void (*QuobOutputFill)(unsigned char* out, int bytes);
+
+// Opens the default output at the frequency, not yet playing. *latencyFrames
+// is how many frames are queued to play before the first frame of each buffer
+// the callback fills. 0 when no output opens, with the reason in *why.
+int quobOutputOpen(int frequency, QuobOutputFill fill, int* latencyFrames, const char** why);
+// Starts pulling buffers: silence until the callback writes sound.
+void quobOutputStart();
+void quobOutputClose();
+// Excludes the callback while held.
+void quobOutputLock();
+void quobOutputUnlock();
+
+uint64_t quobOutputTicks();
+uint64_t quobOutputTicksPerSecond();

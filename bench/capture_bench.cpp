@@ -8,7 +8,9 @@
 // draws the same frames and reads them back through the pixel-buffer ring
 // into the encoder thread, which writes H.264 with AAC to a file, and counts
 // the time until the file is finished. Each of ROUNDS rounds does both; the
-// best round of each is kept (the machine is shared). The floor is plain
+// best round of each is kept (the machine is shared). Each scene's line shows
+// its own share (the encoder's lag moves a little of one scene's time into the
+// next). The floor is plain
 // rendering; the goal is a ratio of at most 1.1.
 #include <algorithm>
 #include <chrono>
@@ -51,20 +53,28 @@ static std::vector<long> sceneStarts()
     return starts;
 }
 
-static double renderPlain(const std::vector<long>& starts, int frames)
+// Seconds spent on each scene's frames; a capture's last scene also holds the
+// wait for the encoder to finish the file.
+using SceneTimes = std::vector<double>;
+
+static SceneTimes renderPlain(const std::vector<long>& starts, int frames)
 {
-    Clock::time_point start = Clock::now();
-    for (long first : starts)
+    SceneTimes times;
+    for (long first : starts) {
+        Clock::time_point start = Clock::now();
         for (long frame = first; frame < first + frames; frame++) {
             quobDrawRow(captureFrameRow(RATE, frame), captureFrameMilliseconds(RATE, frame));
             glFinish();
             quobSwapBuffers();
         }
-    return secondsSince(start);
+        times.push_back(secondsSince(start));
+    }
+    return times;
 }
 
-static double renderCaptured(const std::vector<long>& starts, int frames, const MediaSpec& spec)
+static SceneTimes renderCaptured(const std::vector<long>& starts, int frames, const MediaSpec& spec)
 {
+    SceneTimes times;
     Clock::time_point start = Clock::now();
     MediaOut media;
     if (!mediaOutOpen(&media, spec, nullptr)) {
@@ -73,13 +83,31 @@ static double renderCaptured(const std::vector<long>& starts, int frames, const 
     }
     CaptureSession session;
     captureSessionStart(&session, &media);
-    for (long first : starts)
+    for (long first : starts) {
         for (long frame = first; frame < first + frames; frame++)
             captureSessionFrame(&session, frame);
+        times.push_back(secondsSince(start));
+        start = Clock::now();
+    }
     if (!captureSessionEnd(&session))
         fprintf(stderr, "capture_bench: %s\n", media.error.c_str());
     mediaOutClose(&media);
-    return secondsSince(start);
+    times.back() += secondsSince(start);
+    return times;
+}
+
+static double total(const SceneTimes& times)
+{
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    return sum;
+}
+
+static void keepBest(SceneTimes* best, const SceneTimes& round)
+{
+    if (best->empty() || total(round) < total(*best))
+        *best = round;
 }
 
 int main(int argc, char** argv)
@@ -97,19 +125,22 @@ int main(int argc, char** argv)
     av_log_set_level(AV_LOG_ERROR);
     quobStartHeadless(width, height, (float)width / height);
     std::vector<long> starts = sceneStarts();
-    long total = (long)starts.size() * frames;
-    MediaSpec spec = {file, CAPTURE_MP4, width, height, RATE, {0, total}, {0, total}, QUOB_SOUNDTRACK};
+    long frameCount = (long)starts.size() * frames;
+    MediaSpec spec = {file, CAPTURE_MP4, width, height, RATE, {0, frameCount}, {0, frameCount}, QUOB_SOUNDTRACK};
 
-    double plain = 1e30, captured = 1e30;
+    SceneTimes plain, captured;
     for (int round = 0; round < rounds; round++) {
-        plain = std::min(plain, renderPlain(starts, frames));
-        captured = std::min(captured, renderCaptured(starts, frames, spec));
+        keepBest(&plain, renderPlain(starts, frames));
+        keepBest(&captured, renderCaptured(starts, frames, spec));
     }
     std::filesystem::remove(file);
-    printf("capture of %ld frames (%zu scenes x %d) at %dx%d, H.264 with AAC, best of %d rounds\n", total,
+    printf("capture of %ld frames (%zu scenes x %d) at %dx%d, H.264 with AAC, best of %d rounds\n", frameCount,
            starts.size(), frames, width, height, rounds);
-    printf("  capture (figure)       %8.1f ms a frame\n", 1000 * captured / total);
-    printf("  plain render (floor)   %8.1f ms a frame\n", 1000 * plain / total);
-    printf("  ratio                  %8.3f (goal: at most 1.1)\n", captured / plain);
+    for (size_t i = 0; i < starts.size(); i++)
+        printf("  scene at frame %-5ld capture %8.1f ms a frame, plain %8.1f, ratio %.3f\n", starts[i],
+               1000 * captured[i] / frames, 1000 * plain[i] / frames, captured[i] / plain[i]);
+    printf("  capture (figure)       %8.1f ms a frame\n", 1000 * total(captured) / frameCount);
+    printf("  plain render (floor)   %8.1f ms a frame\n", 1000 * total(plain) / frameCount);
+    printf("  ratio                  %8.3f (goal: at most 1.1)\n", total(captured) / total(plain));
     return 0;
 }

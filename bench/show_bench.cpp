@@ -51,7 +51,9 @@ static void printTime(const char* what, BenchTime t)
 static void printStep(const char* step)
 {
     glFinish();
-    printTime(step, benchSince(stepStart));
+    BenchTime t = benchSince(stepStart);
+    printf("  %-24s %9.1f ms CPU %9.1f ms wall, peak %6.1f MB\n", step, t.cpuMs, t.wallMs,
+           quobSysPeakMemory() / 1e6);
     stepStart = benchNow();
 }
 
@@ -309,6 +311,7 @@ int main(int argc, char** argv)
         BenchTime t = medianOf(frames, [scene](int i) { return sceneFrame(scene, i); });
         slowest = std::max(slowest, t.wallMs);
         printTime(names[scene], t);
+        printf("  %-24s %9.1f MB\n", "peak memory so far", quobSysPeakMemory() / 1e6);
     }
     BenchTime cloud, bare, blur, blurFloor;
     ShaderProgram program = bareProgram();

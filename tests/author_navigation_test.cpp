@@ -9,6 +9,7 @@
 #include "author/navigation.h"
 #include "author/readout.h"
 #include "music_tone.h"
+#include "release.h"
 #include "shell/winproc.h"
 #include "sync/text_load.h"
 #include "sync/track.h"
@@ -164,4 +165,5 @@ TEST(AuthorReadout, ShowsEveryTracksValueAtTheRow)
             EXPECT_NEAR(shown[t->name], quobTrackValue(t, row), 0.0005) << t->name << " at row " << row;
         }
     }
+    releaseSyncDevice(d);
 }

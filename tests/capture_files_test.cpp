@@ -4,6 +4,7 @@
 // that a segment starting mid-show in the cloud scene has the very pixels of a
 // whole run, and how interrupts and bad arguments end.
 #include <gtest/gtest.h>
+#include <mpg123.h>
 #include <png.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "frame_clock.h"
+#include "soundtrack.h"
 #include "sync/data.h"
 #include "sync/track.h"
 #include "temp_dir.h"
@@ -87,6 +89,53 @@ static double meanDifference(const std::vector<unsigned char>& a, const std::vec
     return sum / (a.size() / 4 * 3);
 }
 
+// Samples [from, from + count) of the soundtrack as the show plays it, decoded
+// by libmpg123, interleaved stereo.
+static std::vector<float> musicAsPlayed(int64_t from, int64_t count)
+{
+    std::vector<float> all((size_t)(from + count) * 2, 0.0f);
+    mpg123_init();
+    mpg123_handle* h = mpg123_new(nullptr, nullptr);
+    mpg123_format_none(h);
+    mpg123_format(h, SOUNDTRACK_RATE, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    size_t filled = 0, got = 0;
+    if (mpg123_open(h, QUOB_DATA "/demobiisi_v33.mp3") == MPG123_OK)
+        for (int r = MPG123_OK; (r == MPG123_OK || r == MPG123_NEW_FORMAT) && filled < all.size() * 4; filled += got)
+            r = mpg123_read(h, (unsigned char*)all.data() + filled, all.size() * 4 - filled, &got);
+    mpg123_delete(h);
+    return std::vector<float>(all.begin() + from * 2, all.end());
+}
+
+// The sound of a capture is the music from the time of its first frame: the
+// closest match within 50 ms either way is at no offset, and there the samples
+// differ by no more than tolerance (the encoding's error).
+static void expectMusicFrom(const std::string& file, int64_t firstSample, double tolerance)
+{
+    const int64_t count = SOUNDTRACK_RATE / 2, slack = SOUNDTRACK_RATE / 20;
+    std::vector<float> sound;
+    std::string error;
+    ASSERT_TRUE(soundtrackRead(file, 0, count, &sound, &error)) << error;
+    int64_t musicStart = std::max<int64_t>(0, firstSample - slack);
+    std::vector<float> music = musicAsPlayed(musicStart, firstSample - musicStart + count + slack);
+    int64_t best = 0;
+    double bestDistance = 1e30, bestWorst = 0;
+    for (int64_t lag = -slack; lag <= slack; lag++) {
+        int64_t at = (firstSample + lag - musicStart) * 2;
+        if (at < 0)
+            continue;
+        double distance = 0, worst = 0;
+        for (size_t i = 0; i < sound.size(); i++) {
+            double d = std::abs(sound[i] - music[at + i]);
+            distance += d * d;
+            worst = std::max(worst, d);
+        }
+        if (distance < bestDistance)
+            best = lag, bestDistance = distance, bestWorst = worst;
+    }
+    EXPECT_EQ(best, 0) << file << ": the sound is off the music by " << best << " samples";
+    EXPECT_LT(bestWorst, tolerance) << file;
+}
+
 // Two seconds from the start of the show at 320x180 and 25 frames a second,
 // as H.264 with AAC and as lossless FFV1 with FLAC, made once for the suite.
 class CaptureFiles : public testing::Test {
@@ -98,13 +147,14 @@ protected:
     }
 };
 
-TEST_F(CaptureFiles, TwoSecondsHoldFiftyFramesAndTwoSecondsOfSoundFromZero)
+TEST_F(CaptureFiles, TwoSecondsHoldFiftyFramesAndTheMusicOfTheirTwoSeconds)
 {
     struct Case {
         const char* file;
         const char* video;
         const char* audio;
-    } cases[] = {{"two.mp4", "h264", "aac"}, {"two.mkv", "ffv1", "flac"}};
+        double soundError;
+    } cases[] = {{"two.mp4", "h264", "aac", 0.5}, {"two.mkv", "ffv1", "flac", 1e-3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         VideoProbe p = probeVideo(path(c.file));
@@ -119,6 +169,7 @@ TEST_F(CaptureFiles, TwoSecondsHoldFiftyFramesAndTwoSecondsOfSoundFromZero)
         EXPECT_NEAR(p.audioDuration, 2.0, 0.03);
         EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
         EXPECT_FALSE(fs::exists(path(c.file) + ".part"));
+        expectMusicFrom(path(c.file), 0, c.soundError);
     }
 }
 
@@ -147,13 +198,22 @@ static void expectTwoJoinedSeconds(const std::string& file)
     EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
 }
 
-TEST_F(CaptureFiles, SegmentsRunByGnuParallelJoinIntoTheCaptureMadeInOneGo)
+// A run that stopped part way left segment 1 finished and segment 2 begun: the
+// same command makes segment 2 only, then joins.
+TEST_F(CaptureFiles, SegmentsRunByGnuParallelGoOnWhereTheyStoppedAndJoinIntoTheCaptureMadeInOneGo)
 {
+    std::string segments = path("joined.mkv.segments");
+    fs::create_directories(segments);
+    ASSERT_EQ(capture("-s 320x180 -f 25 --segment 1/2 -o " + segments + "/segment-1.mkv 0..50"), 0);
+    std::ofstream(segments + "/segment-2.mkv.part") << "cut short";
+    std::string log = path("parallel.txt");
     std::string command = std::string(QUOB_CAPTURE_PARALLEL) + " " + QUOB_CAPTURE + " 2 " + path("joined.mkv") +
-                          " -s 320x180 -f 25 0..50 > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                          " -s 320x180 -f 25 0..50 > " + log + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readText(log);
+    EXPECT_EQ(readText(log).find("segment 1"), std::string::npos) << "segment 1 made again:\n" << readText(log);
+    EXPECT_NE(readText(log).find("segment 2"), std::string::npos) << readText(log);
     expectTwoJoinedSeconds(path("joined.mkv"));
-    EXPECT_FALSE(fs::exists(path("joined.mkv.segments")));
+    EXPECT_FALSE(fs::exists(segments));
     Frames joined = decodeFrames(path("joined.mkv")), whole = decodeFrames(path("two.mkv"));
     ASSERT_EQ(joined.size(), 50u);
     for (size_t i = 0; i < joined.size(); i++)
@@ -209,6 +269,7 @@ TEST(CaptureSegments, MidShowCloudSegmentHasThePixelsOfTheWholeRun)
     EXPECT_GT(meanDifference(whole[2], std::vector<unsigned char>(whole[2].size(), 0)), 4.0) << "a black frame";
     EXPECT_TRUE(second[0] == whole[2]) << "differs by " << meanDifference(second[0], whole[2]);
     EXPECT_TRUE(second[1] == whole[3]) << "differs by " << meanDifference(second[1], whole[3]);
+    expectMusicFrom(path("cloud_whole.mkv"), captureFrameSample(rate, span.first, SOUNDTRACK_RATE), 1e-3);
 }
 
 TEST(CaptureInterrupt, CtrlCLeavesAPlayablePartFileAndNoFinishedOne)

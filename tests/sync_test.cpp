@@ -133,6 +133,7 @@ TEST(SyncDevice, AddingANameTwiceIsCaught)
     sync_add_track(d, "fxnum");
     EXPECT_DEATH(sync_add_track(d, "fxnum"), "Assertion failed: sync_find_track\\(d, name\\) < 0");
     EXPECT_EQ(d->trackCount, 1);
+    releaseSyncDevice(d);
 }
 
 TEST(SyncDevice, FileNames)

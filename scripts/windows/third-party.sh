@@ -111,6 +111,28 @@ candidate_versions() {
     done | sort -r -V
 }
 
+# Some archives lack the upstream signature (NAME.orig.tar.*.asc) that a
+# source package lists beside its tarball, and apt then fails the download.
+# The signature is never used (apt has checked every other file against the
+# signed lists): when it is the only file missing and every file present has
+# the SHA-256 the .dsc gives, it is struck from the .dsc. Else 1.
+without_missing_signatures() {
+    local folder=$1 dsc hash size file missing=0
+    dsc=$(ls "$folder"/*.dsc 2>/dev/null) && [ "$(wc -l <<<"$dsc")" = 1 ] || return 1
+    while read -r hash size file; do
+        if [ ! -f "$folder/$file" ]; then
+            case $file in *.asc) ;; *) return 1 ;; esac
+            log "the archive lacks $file; unpacking without it"
+            sed -i "/ ${file//./\\.}\$/d" "$dsc"
+            missing=1
+        elif [ "$(sha256sum "$folder/$file" | cut -d' ' -f1)" != "$hash" ]; then
+            log "$file does not have the SHA-256 of its .dsc"
+            return 1
+        fi
+    done < <(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3' "$dsc")
+    [ "$missing" = 1 ]
+}
+
 # Downloads a source package (apt checks its hashes against the signed lists)
 # and unpacks it with Debian's patches applied into $cache/src/NAME_VERSION.
 download_source() {
@@ -118,7 +140,8 @@ download_source() {
     rm -rf "$dir" "$dir.download"
     mkdir -p "$dir.download"
     log "fetching $name $version"
-    if ! (cd "$dir.download" && apt-get "${apt_opts[@]}" -q --download-only source "$name=$version" >&2); then
+    if ! (cd "$dir.download" && apt-get "${apt_opts[@]}" -q --download-only source "$name=$version" >&2) &&
+        ! without_missing_signatures "$dir.download"; then
         rm -rf "$dir.download"
         return 1
     fi

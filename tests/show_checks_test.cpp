@@ -78,7 +78,9 @@ std::vector<Sample> renderShow(std::string* rendered)
     fs::path dir = runTempPath("quob_show_checks");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::string command = std::string(QUOB_RENDER) + " -s 160x90 -f 1 -o " + (dir / "f_%03d.png").string() +
+    // One drawing thread: at this size llvmpipe's threads cost more than they
+    // save when the tests share the cores, and the pixels are the same.
+    std::string command = "LP_NUM_THREADS=0 " + std::string(QUOB_RENDER) + " -s 160x90 -f 1 -o " + (dir / "f_%03d.png").string() +
                           " 0.." + std::to_string(SHOW_END) + " 7640 > /dev/null";
     std::vector<Sample> samples;
     if (std::system(command.c_str()) != 0) {

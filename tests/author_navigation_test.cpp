@@ -9,8 +9,8 @@
 #include "author/navigation.h"
 #include "author/readout.h"
 #include "music_tone.h"
-#include "release.h"
 #include "shell/winproc.h"
+#include "sync/data.h"
 #include "sync/text_load.h"
 #include "sync/track.h"
 
@@ -165,5 +165,5 @@ TEST(AuthorReadout, ShowsEveryTracksValueAtTheRow)
             EXPECT_NEAR(shown[t->name], quobTrackValue(t, row), 0.0005) << t->name << " at row " << row;
         }
     }
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "author/sources.h"
-#include "release.h"
+#include "sync/data.h"
 #include "sync/track.h"
 #include "temp_dir.h"
 
@@ -48,7 +48,7 @@ TEST(AuthorTracks, AnEditChangesTheValueAtARowWithinASecond)
     }
     EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 5.0f);
     EXPECT_LT(waited, std::chrono::seconds(1));
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }
 
 // Each step rewrites (or removes) the text and looks once; every text has a
@@ -92,7 +92,7 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
         EXPECT_EQ(polledStderr(&s, &applied), "") << "a standing problem is said once";
         EXPECT_EQ(applied, 0);
     }
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }
 
 TEST(AuthorTracks, AFolderWithoutTheTextLeavesTheTracksAlone)
@@ -108,5 +108,5 @@ TEST(AuthorTracks, AFolderWithoutTheTextLeavesTheTracksAlone)
     EXPECT_EQ(applied, 0);
     EXPECT_TRUE(quobSourcesProblems(&s).empty());
     EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 4.0f);
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "demo/resources.h"
@@ -23,10 +24,19 @@ Texture* demoTestTexture(int r, int g, int b, int a)
     return tex;
 }
 
+// A track with its one key; the deque keeps each where it was made.
+struct ConstantTrack {
+    TrackKey key;
+    SyncTrack track;
+};
+static std::deque<ConstantTrack> constantTracks;
+
 SyncTrack* demoConstantTrack(float value)
 {
-    TrackKey* key = new TrackKey{0, value, SYNC_HOLD};
-    return new SyncTrack{(char*)"constant", key, 1};
+    ConstantTrack& made = constantTracks.emplace_back();
+    made.key = TrackKey{0, value, SYNC_HOLD};
+    made.track = SyncTrack{(char*)"constant", &made.key, 1};
+    return &made.track;
 }
 
 void demoTestShaders()
@@ -93,6 +103,7 @@ void demoTestResources()
         made = true;
     }
     quobTracks = DemoTracks{};
+    constantTracks.clear();
     quobTracks.word = demoConstantTrack(-1);
     quobTracks.effectBr = demoConstantTrack(1);
 }

@@ -26,10 +26,12 @@ constexpr int photoRed(int i)
 
 // The show's programs from the build's data/ and a flat grey grain texture.
 void demoTestShaders();
-// Everything above, made once; every call also clears quobTracks and sets
-// "word" to -1 (no scroller text, so no font is needed) and "effect.br" to 1.
+// Everything above, made once; every call also clears quobTracks, gives back
+// the constant tracks made before and sets "word" to -1 (no scroller text, so
+// no font is needed) and "effect.br" to 1.
 void demoTestResources();
 // A 1x1 texture of one colour: complete for every filter.
 Texture* demoTestTexture(int r, int g, int b, int a = 255);
-// A track with one key: the value at every row (never freed).
+// A track with one key: the value at every row. It lasts until the next
+// demoTestResources call.
 SyncTrack* demoConstantTrack(float value);

@@ -158,6 +158,8 @@ TEST(DemoPasses, DepthBlurSpreadsASpikeOverTheWholeRadiusBothWays)
                 << "an empty texel takes the spike's own distance";
         }
     }
+    free(src);
+    free(dst);
 }
 
 TEST(DemoPasses, ThresholdOnlyAddsAndOcclusionScalesByTheColourTarget)

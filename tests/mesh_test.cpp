@@ -109,6 +109,7 @@ TEST(Mesh, GeneratedNormalsScaleByTheReciprocalOfTheDoubleLength)
         ASSERT_EQ(mesh->normals[v].y, s.y * f) << "vertex " << v;
         ASSERT_EQ(mesh->normals[v].z, s.z * f) << "vertex " << v;
     }
+    releaseMesh(mesh);
 }
 
 // A triangle over the middle of the viewport, with or without texture

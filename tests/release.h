@@ -1,11 +1,10 @@
-// Gives back what a test made. The show keeps its meshes, lists and sync
-// device until the process ends; a test that makes its own releases them, so
-// that leak checking sees only real leaks.
+// Gives back what a test made. The show keeps its meshes and lists until the
+// process ends; a test that makes its own releases them, so that leak checking
+// sees only real leaks (a sync device goes back with sync_device_free).
 #pragma once
 #include <cstdlib>
 
 #include "geometry/obj.h"
-#include "sync/data.h"
 
 inline void releaseMesh(Mesh* m)
 {
@@ -25,16 +24,4 @@ inline void releaseMeshList(MeshList* list)
         releaseMesh(list->meshes[k]);
     free(list->meshes);
     free(list);
-}
-
-inline void releaseSyncDevice(SyncDevice* d)
-{
-    for (int i = 0; i < d->trackCount; i++) {
-        free(d->trackList[i]->name);
-        free(d->trackList[i]->keyList);
-        free(d->trackList[i]);
-    }
-    free(d->trackList);
-    free(d->prefix);
-    free(d);
 }

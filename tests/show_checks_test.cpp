@@ -180,4 +180,5 @@ TEST(ShowChecks, EveryTrackMoves)
             values.insert(quobTrackValue(t, row));
         EXPECT_GE(values.size(), 2u) << t->name << " never moves";
     }
+    sync_device_free(device);
 }

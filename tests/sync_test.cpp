@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bad_files.h"
-#include "release.h"
 #include "report_capture.h"
 #include "sync/data.h"
 #include "sync/track.h"
@@ -121,7 +120,7 @@ TEST(SyncDevice, BindingTwiceReadsTheFileOnce)
     EXPECT_EQ(quobTrackValue(missing, 100.0), 0.0f);
     EXPECT_EQ(sync_find_track(d, "word"), 1);
     EXPECT_EQ(sync_find_track(d, "Word"), -1);
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }
 
 // The check stays on in every build the project makes, NDEBUG or not.
@@ -133,7 +132,7 @@ TEST(SyncDevice, AddingANameTwiceIsCaught)
     sync_add_track(d, "fxnum");
     EXPECT_DEATH(sync_add_track(d, "fxnum"), "Assertion failed: sync_find_track\\(d, name\\) < 0");
     EXPECT_EQ(d->trackCount, 1);
-    releaseSyncDevice(d);
+    sync_device_free(d);
 }
 
 TEST(SyncDevice, FileNames)

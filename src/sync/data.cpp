@@ -49,6 +49,20 @@ SyncDevice* sync_device_new(const char* prefix)
     return d;
 }
 
+void sync_device_free(SyncDevice* d)
+{
+    if (!d)
+        return;
+    for (int i = 0; i < d->trackCount; i++) {
+        free(d->trackList[i]->name);
+        free(d->trackList[i]->keyList);
+        free(d->trackList[i]);
+    }
+    free(d->trackList);
+    free(d->prefix);
+    free(d);
+}
+
 int sync_find_track(SyncDevice* d, const char* name)
 {
     for (int i = 0; i < d->trackCount; i++)

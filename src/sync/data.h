@@ -29,6 +29,8 @@ struct SyncDevice {
 
 // A new device on a copy of the prefix, or null if allocation fails.
 SyncDevice* sync_device_new(const char* prefix);
+// Gives back the device, its tracks, their names and keys; null does nothing.
+void sync_device_free(SyncDevice* d);
 // The track of that name, made and read from its file on the first request.
 SyncTrack* sync_bind_track(SyncDevice* d, const char* name);
 // Index of the track with exactly that name, or -1.

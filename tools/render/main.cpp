@@ -29,6 +29,7 @@
 #include "png_write.h"
 #include "show_args.h"
 #include "shell/headless.h"
+#include "shell/startup.h"
 #include "sync/music.h"
 #include "sync/text_load.h"
 
@@ -125,17 +126,33 @@ static bool loadTracks(SyncDevice* device, const std::string& path)
     return true;
 }
 
+// The text checked alone, on a device of its own given back afterwards.
+static bool checkTracks(const std::string& path)
+{
+    SyncDevice* device = sync_device_new("");
+    if (!device) {
+        fprintf(stderr, "quob-render: out of memory\n");
+        return false;
+    }
+    bool good = loadTracks(device, path);
+    sync_device_free(device);
+    return good;
+}
+
 // The headless start-up with the job's sources; false when the text given
 // with --tracks is refused (checked first, before the long start-up).
 static bool startShow(const RenderJob& job)
 {
-    if (!job.tracks.empty() && !loadTracks(sync_device_new(""), job.tracks))
+    if (!job.tracks.empty() && !checkTracks(job.tracks))
         return false;
     if (!job.author.empty())
         quobAuthorUseFolder(job.author.c_str());
     quobAuthorShowReadout(job.readout);
     quobStartHeadless(job.width, job.height, job.aspect);
-    return job.tracks.empty() || loadTracks(quobSync, job.tracks);
+    if (job.tracks.empty() || loadTracks(quobSync, job.tracks))
+        return true;
+    quobExit();
+    return false;
 }
 
 // The current folder as the start of a pattern: any '%' in it doubled.
@@ -168,6 +185,25 @@ static bool settleOutput(RenderJob* job)
     return true;
 }
 
+// Every row of the job into its file, printing each path and row; false at
+// the first frame that cannot be written.
+static bool renderFrames(const RenderJob& job)
+{
+    std::vector<unsigned char> rgba((size_t)job.width * job.height * 4);
+    double milliseconds = 1000.0;
+    for (size_t frame = 0; frame < job.rows.size(); frame++) {
+        quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
+        milliseconds += 1000.0 / job.fps;
+        std::string path = framePath(job.pattern, (int)frame);
+        if (path.empty() || !pngWrite(path.c_str(), job.width, job.height, rgba.data())) {
+            fprintf(stderr, "quob-render: cannot write frame %zu of %s\n", frame, job.pattern.c_str());
+            return false;
+        }
+        printf("%s %.3f\n", path.c_str(), job.rows[frame]);
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     RenderJob job;
@@ -180,17 +216,7 @@ int main(int argc, char** argv)
         return usage("cannot find the program's folder");
     if (!startShow(job))
         return 1;
-    std::vector<unsigned char> rgba((size_t)job.width * job.height * 4);
-    double milliseconds = 1000.0;
-    for (size_t frame = 0; frame < job.rows.size(); frame++) {
-        quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
-        milliseconds += 1000.0 / job.fps;
-        std::string path = framePath(job.pattern, (int)frame);
-        if (path.empty() || !pngWrite(path.c_str(), job.width, job.height, rgba.data())) {
-            fprintf(stderr, "quob-render: cannot write frame %zu of %s\n", frame, job.pattern.c_str());
-            return 1;
-        }
-        printf("%s %.3f\n", path.c_str(), job.rows[frame]);
-    }
-    return 0;
+    bool written = renderFrames(job);
+    quobExit();
+    return written ? 0 : 1;
 }

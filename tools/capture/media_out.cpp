@@ -91,6 +91,21 @@ static void setVideoOptions(AVCodecContext* c, const MediaSpec& s)
     av_opt_set(c->priv_data, "crf", "20", 0);
 }
 
+// Opens the encoder c for the container and gives it a stream of its own.
+static AVStream* openEncoder(MediaOut* out, AVCodecContext* c, const AVCodec* codec)
+{
+    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int err = avcodec_open2(c, codec, nullptr);
+    if (err < 0) {
+        fail(out, std::string("cannot open the ") + codec->name + " encoder", err);
+        return nullptr;
+    }
+    AVStream* stream = newStream(out, c->time_base);
+    avcodec_parameters_from_context(stream->codecpar, c);
+    return stream;
+}
+
 static bool openVideoEncoder(MediaOut* out)
 {
     const MediaSpec& s = out->spec;
@@ -99,20 +114,16 @@ static bool openVideoEncoder(MediaOut* out)
         return fail(out, "no video encoder for this container", 0);
     AVCodecContext* c = out->video = avcodec_alloc_context3(codec);
     setVideoOptions(c, s);
-    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int err = avcodec_open2(c, codec, nullptr);
-    if (err < 0)
-        return fail(out, std::string("cannot open the ") + codec->name + " encoder", err);
-    out->videoStream = newStream(out, c->time_base);
+    if (!(out->videoStream = openEncoder(out, c, codec)))
+        return false;
     out->videoStream->avg_frame_rate = c->framerate;
-    avcodec_parameters_from_context(out->videoStream->codecpar, c);
 
     out->picture = av_frame_alloc();
     out->picture->format = c->pix_fmt;
     out->picture->width = s.width;
     out->picture->height = s.height;
-    if ((err = av_frame_get_buffer(out->picture, 0)) < 0)
+    int err = av_frame_get_buffer(out->picture, 0);
+    if (err < 0)
         return fail(out, "no memory for a frame", err);
     out->scale = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, c->pix_fmt,
                                 SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
@@ -153,13 +164,8 @@ static bool openAudio(MediaOut* out)
     c->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
     c->bit_rate = aac ? 192000 : 0;
     c->time_base = AVRational{1, SOUNDTRACK_RATE};
-    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int err = avcodec_open2(c, codec, nullptr);
-    if (err < 0)
-        return fail(out, std::string("cannot open the ") + codec->name + " encoder", err);
-    out->audioStream = newStream(out, c->time_base);
-    avcodec_parameters_from_context(out->audioStream->codecpar, c);
+    if (!(out->audioStream = openEncoder(out, c, codec)))
+        return false;
 
     int64_t from = captureFrameSample(out->spec.rate, out->spec.frames.first, SOUNDTRACK_RATE);
     std::string why;

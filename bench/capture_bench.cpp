@@ -146,6 +146,9 @@ static void printSteps(const std::vector<long>& frames, const std::string& file)
     printStep("reading back (pixel buffer, copy)", read, frames.size());
     printStep("converting BGRA to YUV 4:2:0", convert, frames.size());
     printStep("encoding H.264, sound and muxing", encode, frames.size());
+    double extraCpu = read.cpuMs + convert.cpuMs + encode.cpuMs, extraWall = read.wallMs + convert.wallMs + encode.wallMs;
+    printf("  the steps added to the drawing       processor ratio %.3f   wall ratio %.3f (nothing overlapping)\n",
+           1 + extraCpu / draw.cpuMs, 1 + extraWall / draw.wallMs);
 }
 
 int main(int argc, char** argv)

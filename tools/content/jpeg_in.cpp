@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 struct ReadErrors {
     jpeg_error_mgr manager;
@@ -15,6 +16,17 @@ static void readFailed(j_common_ptr cinfo)
     ReadErrors* errors = (ReadErrors*)cinfo->err;
     (*cinfo->err->output_message)(cinfo);
     longjmp(errors->escape, 1);
+}
+
+// Corrupt data ("Premature end of JPEG file", "Corrupt JPEG data: ...") would
+// give a partly made-up picture, and a few bytes claiming millions of pixels
+// would be decoded in full: such warnings fail the read. Two harmless format
+// notes are let through.
+static void readWarned(j_common_ptr cinfo, int level)
+{
+    int code = cinfo->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
+        readFailed(cinfo);
 }
 
 Raster readJpeg(const std::string& path)
@@ -29,6 +41,7 @@ Raster readJpeg(const std::string& path)
     ReadErrors errors;
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = readFailed;
+    errors.manager.emit_message = readWarned;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);

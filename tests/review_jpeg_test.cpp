@@ -33,6 +33,7 @@ TEST(ReviewJpeg, ReadsAGoodPictureAndNothingFromABadOne)
         {"cut short", bytes.substr(0, bytes.size() / 2)},
         {"corrupt data", corrupt},
         {"a header claiming 65281x253", readBytes(QUOB_REVIEW_JPEG_SEEDS "/claims_65281x253_cut_short.jpg")},
+        {"a header claiming 65281x768", readBytes(QUOB_REVIEW_JPEG_SEEDS "/claims_65281x768_cut_short.jpg")},
     };
     for (const Case& c : cases) {
         const std::filesystem::path path = dir / "bad.jpg";

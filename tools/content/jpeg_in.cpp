@@ -60,17 +60,19 @@ Raster readJpeg(const std::string& path)
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    picture = rasterCreate(cinfo.output_width, cinfo.output_height);
     // From the decoder's own pool, which jpeg_destroy_decompress empties: a
     // decode error jumps back past any destructor.
     JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, cinfo.output_width * 3, 1);
     const JSAMPLE* row = rows[0];
+    // The picture grows by the rows decoded, so that data cut short fails
+    // before the claimed size is ever allocated.
     while (cinfo.output_scanline < cinfo.output_height) {
-        int y = cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, rows, 1);
-        for (int x = 0; x < picture.width; x++)
-            rasterAt(picture, x, y) = {row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f};
+        for (JDIMENSION x = 0; x < cinfo.output_width; x++)
+            picture.pixels.push_back({row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f});
     }
+    picture.width = (int)cinfo.output_width;
+    picture.height = (int)cinfo.output_height;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(file);

@@ -1,146 +1,189 @@
 // Capturing against plain rendering of the same frames.
 //
-//     ./capture_bench [WIDTHxHEIGHT] [FRAMES] [ROUNDS]
+//     ./capture_bench [WIDTHxHEIGHT] [FRAMES] [ROUNDS] [EVERY]
 //
-// Run from the build folder (it reads data/ beside it). FRAMES frames (at 25 a
-// second) are taken at the start of each scene of the show; plain rendering
-// draws them and waits for the GPU, as the show's frame step does; capture
-// draws the same frames and reads them back through the pixel-buffer ring
-// into the encoder thread, which writes H.264 with AAC to a file, and counts
-// the time until the file is finished. Each of ROUNDS rounds does both; the
-// best round of each is kept (the machine is shared). Each scene's line shows
-// its own share (the encoder's lag moves a little of one scene's time into the
-// next). The floor is plain
-// rendering; the goal is a ratio of at most 1.1.
+// Run from the build folder (it reads data/ beside it). Frames are at 25 a
+// second, so a frame is a row. Two kinds of sample: FRAMES frames from the
+// start of each scene of the show, and the whole show's mix of scenes, one
+// frame every EVERY rows from row 0 to its end. Plain rendering draws each
+// sample's frames and waits for the GPU, as the show's frame step does;
+// capture draws the same frames, reads them back through the pixel-buffer
+// ring into the encoder thread, which writes H.264 with AAC to a file, and
+// counts the time until the file is finished. Each of ROUNDS rounds does both;
+// the best round of each is kept (the machine is shared). Times are processor
+// time of the whole process (OpenGL's and the encoder's threads included) and
+// wall time. The floor is plain rendering; the goal is a ratio of at most 1.1.
+//
+// Last, where a captured frame's time goes: the scenes' frames once more, each
+// step on its own, one after another (drawing, reading back, converting to
+// the encoder's YUV, then encoding with the sound and the file's muxing).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
+#include "capture_frames.h"
 #include "capture_session.h"
 #include "glcaps/glprocs.h"
-#include "platform/sys.h"
 #include "shell/display.h"
-#include "shell/headless.h"
 #include "sync/music.h"
-#include "sync/track.h"
 
-using Clock = std::chrono::steady_clock;
-static const CaptureRate RATE = {25, 1};
+struct Sample {
+    std::string name;
+    std::vector<long> frames;
+    BenchTime plain, captured;  // the best round of each
+};
 
-static double secondsSince(Clock::time_point start)
+// FRAMES frames from the first of each scene the show has.
+static void addSceneSamples(std::vector<Sample>* samples, int frames)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The first frames of each scene the show has (at 25 frames a second a frame
-// is a row).
-static std::vector<long> sceneStarts()
-{
-    std::vector<long> starts;
-    for (int scene = 0; scene <= 3; scene++)
-        for (long row = 0; row < QUOB_SHOW_END_ROW; row += 8)
-            if (quobTrackInt(quobTracks.fxnum, row + 16.001) == scene) {
-                starts.push_back(row + 16);
-                break;
-            }
-    return starts;
-}
-
-// Seconds spent on each scene's frames; a capture's last scene also holds the
-// wait for the encoder to finish the file.
-using SceneTimes = std::vector<double>;
-
-static SceneTimes renderPlain(const std::vector<long>& starts, int frames)
-{
-    SceneTimes times;
-    for (long first : starts) {
-        Clock::time_point start = Clock::now();
-        for (long frame = first; frame < first + frames; frame++) {
-            quobDrawRow(captureFrameRow(RATE, frame), captureFrameMilliseconds(RATE, frame));
-            glFinish();
-            quobSwapBuffers();
-        }
-        times.push_back(secondsSince(start));
+    for (long first : benchSceneStarts()) {
+        Sample s{"scene at frame " + std::to_string(first), {}, {}, {}};
+        for (long f = first; f < first + frames; f++)
+            s.frames.push_back(f);
+        samples->push_back(s);
     }
-    return times;
 }
 
-static SceneTimes renderCaptured(const std::vector<long>& starts, int frames, const MediaSpec& spec)
+static Sample wholeShowSample(int every)
 {
-    SceneTimes times;
-    Clock::time_point start = Clock::now();
+    Sample s{"whole show, every " + std::to_string(every) + " rows", {}, {}, {}};
+    for (long f = 0; f < QUOB_SHOW_END_ROW; f += every)
+        s.frames.push_back(f);
+    return s;
+}
+
+static BenchTime renderPlain(const std::vector<long>& frames)
+{
+    BenchClock start = benchNow();
+    for (long frame : frames) {
+        benchDrawFrame(frame);
+        glFinish();
+        quobSwapBuffers();
+    }
+    return benchSince(start);
+}
+
+static BenchTime renderCaptured(const std::vector<long>& frames, const std::string& file)
+{
+    BenchClock start = benchNow();
     MediaOut media;
-    if (!mediaOutOpen(&media, spec, nullptr)) {
-        fprintf(stderr, "capture_bench: %s\n", media.error.c_str());
-        exit(1);
-    }
+    benchOpenCapture(&media, file, (long)frames.size());
     CaptureSession session;
     captureSessionStart(&session, &media);
-    for (long first : starts) {
-        for (long frame = first; frame < first + frames; frame++)
-            captureSessionFrame(&session, frame);
-        times.push_back(secondsSince(start));
-        start = Clock::now();
-    }
+    for (long frame : frames)
+        captureSessionFrame(&session, frame);
     if (!captureSessionEnd(&session))
         fprintf(stderr, "capture_bench: %s\n", media.error.c_str());
     mediaOutClose(&media);
-    times.back() += secondsSince(start);
-    return times;
+    return benchSince(start);
 }
 
-static double total(const SceneTimes& times)
+static void keepBest(BenchTime* best, const BenchTime& round)
 {
-    double sum = 0;
-    for (double t : times)
-        sum += t;
-    return sum;
+    if (best->wallMs == 0 || round.wallMs < best->wallMs)
+        best->wallMs = round.wallMs;
+    if (best->cpuMs == 0 || round.cpuMs < best->cpuMs)
+        best->cpuMs = round.cpuMs;
 }
 
-static void keepBest(SceneTimes* best, const SceneTimes& round)
+static void addTime(BenchTime* sum, const BenchTime& t)
 {
-    if (best->empty() || total(round) < total(*best))
-        *best = round;
+    sum->wallMs += t.wallMs;
+    sum->cpuMs += t.cpuMs;
+}
+
+static void printSample(const Sample& s)
+{
+    double n = (double)s.frames.size();
+    printf("  %-30s processor %7.1f ms a frame, plain %7.1f, ratio %.3f | wall %7.1f, plain %7.1f, ratio %.3f\n",
+           s.name.c_str(), s.captured.cpuMs / n, s.plain.cpuMs / n, s.captured.cpuMs / s.plain.cpuMs,
+           s.captured.wallMs / n, s.plain.wallMs / n, s.captured.wallMs / s.plain.wallMs);
+}
+
+static void printGoal(const char* what, const Sample& s)
+{
+    double n = (double)s.frames.size();
+    printf("%s, %zu frames:\n", what, s.frames.size());
+    printf("  capture (figure)       processor %8.1f ms a frame   wall %8.1f\n", s.captured.cpuMs / n,
+           s.captured.wallMs / n);
+    printf("  plain render (floor)   processor %8.1f ms a frame   wall %8.1f\n", s.plain.cpuMs / n,
+           s.plain.wallMs / n);
+    printf("  ratio                  processor %8.3f              wall %8.3f   (goal: at most 1.1)\n",
+           s.captured.cpuMs / s.plain.cpuMs, s.captured.wallMs / s.plain.wallMs);
+}
+
+static void printStep(const char* step, const BenchTime& t, size_t frames)
+{
+    printf("  %-34s processor %7.2f ms a frame   wall %7.2f\n", step, t.cpuMs / frames, t.wallMs / frames);
+}
+
+// Where a captured frame's time goes: the steps one after another, nothing
+// overlapping. Conversion is timed alone first; the encoder's share is what
+// converting and encoding together take beyond it.
+static void printSteps(const std::vector<long>& frames, const std::string& file)
+{
+    BenchTime draw, read, convert, both;
+    std::vector<std::vector<unsigned char>> pictures = benchDrawAndReadBack(frames, &draw, &read);
+    MediaOut media;
+    benchOpenCapture(&media, file, (long)frames.size());
+    BenchClock start = benchNow();
+    for (const std::vector<unsigned char>& bgra : pictures)
+        mediaOutConvert(&media, bgra.data());
+    convert = benchSince(start);
+    start = benchNow();
+    for (const std::vector<unsigned char>& bgra : pictures)
+        mediaOutWriteFrame(&media, bgra.data());
+    if (!mediaOutFinish(&media))
+        fprintf(stderr, "capture_bench: %s\n", media.error.c_str());
+    both = benchSince(start);
+    mediaOutClose(&media);
+    BenchTime encode{both.wallMs - convert.wallMs, both.cpuMs - convert.cpuMs};
+    printf("where a captured frame's time goes (the scenes' %zu frames, each step alone):\n", frames.size());
+    printStep("drawing (the plain frame)", draw, frames.size());
+    printStep("reading back (pixel buffer, copy)", read, frames.size());
+    printStep("converting BGRA to YUV 4:2:0", convert, frames.size());
+    printStep("encoding H.264, sound and muxing", encode, frames.size());
 }
 
 int main(int argc, char** argv)
 {
-    int width = 1280, height = 720, frames = 12, rounds = 2;
+    int width = 1280, height = 720, frames = 16, rounds = 2, every = 64;
     if (argc > 1 && sscanf(argv[1], "%dx%d", &width, &height) != 2)
-        return fprintf(stderr, "usage: capture_bench [WIDTHxHEIGHT] [FRAMES] [ROUNDS]\n"), 2;
+        return fprintf(stderr, "usage: capture_bench [WIDTHxHEIGHT] [FRAMES] [ROUNDS] [EVERY]\n"), 2;
     if (argc > 2)
         frames = std::max(1, atoi(argv[2]));
     if (argc > 3)
         rounds = std::max(1, atoi(argv[3]));
-    std::string file = (std::filesystem::temp_directory_path() / "quob_capture_bench.mp4").string();
-    if (!quobSysEnterProgramFolder())
-        return fprintf(stderr, "capture_bench: cannot find the program's folder\n"), 1;
-    av_log_set_level(AV_LOG_ERROR);
-    quobStartHeadless(width, height, (float)width / height);
-    std::vector<long> starts = sceneStarts();
-    long frameCount = (long)starts.size() * frames;
-    MediaSpec spec = {file, CAPTURE_MP4, width, height, RATE, {0, frameCount}, {0, frameCount}, QUOB_SOUNDTRACK};
+    if (argc > 4)
+        every = std::max(1, atoi(argv[4]));
+    std::string file = benchStartShow("capture_bench", width, height);
 
-    SceneTimes plain, captured;
-    for (int round = 0; round < rounds; round++) {
-        keepBest(&plain, renderPlain(starts, frames));
-        keepBest(&captured, renderCaptured(starts, frames, spec));
-    }
+    std::vector<Sample> samples;
+    addSceneSamples(&samples, frames);
+    samples.push_back(wholeShowSample(every));
+    for (int round = 0; round < rounds; round++)
+        for (Sample& s : samples) {
+            keepBest(&s.plain, renderPlain(s.frames));
+            keepBest(&s.captured, renderCaptured(s.frames, file));
+        }
     std::filesystem::remove(file);
-    printf("capture of %ld frames (%zu scenes x %d) at %dx%d, H.264 with AAC, best of %d rounds\n", frameCount,
-           starts.size(), frames, width, height, rounds);
-    for (size_t i = 0; i < starts.size(); i++)
-        printf("  scene at frame %-5ld capture %8.1f ms a frame, plain %8.1f, ratio %.3f\n", starts[i],
-               1000 * captured[i] / frames, 1000 * plain[i] / frames, captured[i] / plain[i]);
-    printf("  capture (figure)       %8.1f ms a frame\n", 1000 * total(captured) / frameCount);
-    printf("  plain render (floor)   %8.1f ms a frame\n", 1000 * total(plain) / frameCount);
-    printf("  ratio                  %8.3f (goal: at most 1.1)\n", total(captured) / total(plain));
+
+    Sample scenes{"the scenes together", {}, {}, {}};
+    for (size_t i = 0; i + 1 < samples.size(); i++) {
+        scenes.frames.insert(scenes.frames.end(), samples[i].frames.begin(), samples[i].frames.end());
+        addTime(&scenes.plain, samples[i].plain);
+        addTime(&scenes.captured, samples[i].captured);
+    }
+    printf("capture at %dx%d, H.264 with AAC, against plain rendering, best of %d rounds\n", width, height,
+           rounds);
+    for (const Sample& s : samples)
+        printSample(s);
+    printGoal("the scenes' starts together", scenes);
+    printGoal("the whole show's mix", samples.back());
+    printSteps(scenes.frames, file);
+    std::filesystem::remove(file);
     return 0;
 }

@@ -4,7 +4,8 @@
 //     work no start-up can leave out (startup_floor.h);
 //   - peak memory after start-up and frames of every scene, against the memory
 //     of the process with its context plus the bytes the show's resources hold;
-//   - the cloud scene's frame against a bare draw of its million points;
+//   - the cloud scene's frame against a bare draw of its million points, in the
+//     batches the scene draws them in (and, for comparison, in one call);
 // then milliseconds per frame of each scene, the occlusion blur beside its
 // one-texel floor, and author mode's reloads: the choreography's text into the
 // tracks beside reading its bytes, and a shader pair rebuilt beside a
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,8 @@ static ShaderProgram bareProgram()
     return quobLinkShader("bare", vs, fs, "");
 }
 
-static BenchTime barePoints(ShaderProgram program)
+// In one draw call, or in the batches the scene draws them in.
+static BenchTime barePoints(ShaderProgram program, bool batches)
 {
     BenchClock start = benchNow();
     quobResetState(&quobClearColor);
@@ -134,7 +137,10 @@ static BenchTime barePoints(ShaderProgram program)
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
+    if (batches)
+        demoDrawPointBatches(DEMO_CLOUD_POINTS);
+    else
+        glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTextureARB(GL_TEXTURE0_ARB);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -177,20 +183,21 @@ template <typename A> static BenchTime medianOf(int rounds, A a)
     return median(times);
 }
 
-// Median times of two kinds of work done by turns, so that a change in the
-// machine's load falls on both alike; the first round is not counted.
-template <typename A, typename B> static void byTurns(int rounds, A a, B b, BenchTime* medianA, BenchTime* medianB)
+// Median times of kinds of work done by turns, so that a change in the
+// machine's load falls on all alike; the first round is not counted.
+static std::vector<BenchTime> byTurns(int rounds, const std::vector<std::function<BenchTime(int)>>& work)
 {
-    std::vector<BenchTime> ta, tb;
-    for (int i = 0; i <= rounds; i++) {
-        BenchTime x = a(i), y = b(i);
-        if (i > 0) {
-            ta.push_back(x);
-            tb.push_back(y);
+    std::vector<std::vector<BenchTime>> times(work.size());
+    for (int i = 0; i <= rounds; i++)
+        for (size_t k = 0; k < work.size(); k++) {
+            BenchTime t = work[k](i);
+            if (i > 0)
+                times[k].push_back(t);
         }
-    }
-    *medianA = median(ta);
-    *medianB = median(tb);
+    std::vector<BenchTime> medians;
+    for (const std::vector<BenchTime>& t : times)
+        medians.push_back(median(t));
+    return medians;
 }
 
 static BenchTime loadShow()
@@ -202,6 +209,14 @@ static BenchTime loadShow()
     BenchTime loading = benchSince(start);
     printTime("total", loading);
     return loading;
+}
+
+static void printResources()
+{
+    ResourceBytes r = benchResourceBytesByKind();
+    printf("what the resources hold:\n");
+    for (int k = 0; k < RESOURCE_KINDS; k++)
+        printf("  %-24s %9.1f MB\n", benchResourceKindNames[k], r.kind[k] / 1e6);
 }
 
 static void printFloor(const StartupFloor& floor)
@@ -298,6 +313,7 @@ int main(int argc, char** argv)
     printTime("window and checks", benchSince(start));
     double baseMB = quobSysPeakMemory() / 1e6;
     BenchTime loading = loadShow();
+    printResources();
     if (!quick)
         printFloor(floor);
     quobMusicOpenSilent();
@@ -313,17 +329,25 @@ int main(int argc, char** argv)
         printTime(names[scene], t);
         printf("  %-24s %9.1f MB\n", "peak memory so far", quobSysPeakMemory() / 1e6);
     }
-    BenchTime cloud, bare, blur, blurFloor;
     ShaderProgram program = bareProgram();
-    byTurns(frames, [](int i) { return sceneFrame(3, i); }, [program](int) { return barePoints(program); }, &cloud,
-            &bare);
+    auto cloudFrame = [](int i) { return sceneFrame(3, i); };
+    std::vector<BenchTime> times =
+        byTurns(frames, {cloudFrame, [program](int) { return barePoints(program, true); }});
+    BenchTime cloud = times[0], bare = times[1];
     slowest = std::max(slowest, cloud.wallMs);
     printTime("3 cloud", cloud);
     printTime("bare 1,048,576 points", bare);
+    // The show's peak, before the bare points go in one call: the driver bins
+    // a whole draw at once, some 300 MB for these.
     double peakMB = quobSysPeakMemory() / 1e6, resourceMB = benchResourceBytes() / 1e6;
-    byTurns(frames, [](int) { return depthBlur(false); }, [](int) { return depthBlur(true); }, &blur, &blurFloor);
-    printTime("occlusion blur", blur);
-    printTime("its one-texel floor", blurFloor);
+    times = byTurns(frames, {cloudFrame, [program](int) { return barePoints(program, false); }});
+    BenchTime cloudAgain = times[0], bareOneCall = times[1];
+    printTime("3 cloud again", cloudAgain);
+    printTime("bare points in one call", bareOneCall);
+    std::vector<BenchTime> blurTimes =
+        byTurns(frames, {[](int) { return depthBlur(false); }, [](int) { return depthBlur(true); }});
+    printTime("occlusion blur", blurTimes[0]);
+    printTime("its one-texel floor", blurTimes[1]);
     if (!quick) {
         printf("author mode (wall time):\n");
         authorReloadFigures(slowest);
@@ -335,7 +359,9 @@ int main(int argc, char** argv)
         printf("             (%.2f)\n", loading.wallMs / benchFloorTotal(floor).wallMs);
     }
     printRatio("cloud frame", cloud.cpuMs, bare.cpuMs, "ms", GOAL_CLOUD_PERCENT / 100.0);
-    printf("             (%.2f)\n", cloud.wallMs / bare.wallMs);
+    printf("             (%.2f; against the bare points in one call, whose time swings with what the\n"
+           "             driver's allocations find free: %.2f, wall %.2f)\n",
+           cloud.wallMs / bare.wallMs, cloudAgain.cpuMs / bareOneCall.cpuMs, cloudAgain.wallMs / bareOneCall.wallMs);
     printf("peak memory  %9.1f MB (goal below %d MB), floor %.1f MB: %.1f MB with the window and context, "
            "%.1f MB of resources; ratio %.2f\n",
            peakMB, GOAL_MEMORY_MB, baseMB + resourceMB, baseMB, resourceMB, peakMB / (baseMB + resourceMB));

@@ -59,6 +59,20 @@ static void demoCloudFirstCall()
         r = quobRandf();
 }
 
+// The driver bins a whole draw before it rasterises it, a few hundred bytes a
+// point: one draw of the million points would hold some 300 MB of bins at once.
+// They go in eight draws instead, each finished before the next is binned; in
+// the same order, they make the same picture.
+enum { DEMO_CLOUD_BATCH = DEMO_CLOUD_POINTS / 8 };
+
+void demoDrawPointBatches(int count)
+{
+    for (int first = 0; first < count; first += DEMO_CLOUD_BATCH) {
+        glDrawArrays(GL_POINTS, first, count - first < DEMO_CLOUD_BATCH ? count - first : DEMO_CLOUD_BATCH);
+        glFinish();
+    }
+}
+
 // The million points as sprites: positions fetched from the current position
 // texture at each point's texel; colour to buffer 0, distance to buffer 1.
 static void demoDrawCloudPoints()
@@ -93,7 +107,7 @@ static void demoDrawCloudPoints()
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, cloudColourBuffer);
     glColorPointer(4, GL_FLOAT, 0, nullptr);
     glEnableClientState(GL_COLOR_ARRAY);
-    glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
+    demoDrawPointBatches(DEMO_CLOUD_POINTS);
 
     glUseProgramObjectARB(0);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);

@@ -27,6 +27,11 @@ enum { DEMO_DUST_COUNT = 4096, DEMO_DUST_RANDOM = 8192 };
 // origin, sizes and colours.
 void demoDustShell(const float random[DEMO_DUST_RANDOM], Vec3* positions, float* sizes, Color4* colours);
 
+// Draws points 0 to count - 1 of the bound arrays in batches of an eighth of
+// the cloud, in order, waiting for each batch to be drawn before the next, so
+// the driver never holds more than one batch in its bins.
+void demoDrawPointBatches(int count);
+
 // The occlusion estimate: the cloud's distance buffer blurred across into
 // occlusionTargetA, then down into occlusionTargetB, each over a radius of the
 // target's width / 80 texels.

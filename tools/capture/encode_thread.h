@@ -28,7 +28,7 @@ struct EncodeThread {
 void encodeStart(EncodeThread* e, MediaOut* media, size_t frameBytes);
 // A buffer for the next frame; waits while all are in use.
 unsigned char* encodeBuffer(EncodeThread* e);
-// Hands a filled buffer (rgba, bottom row first) to the encoder.
+// Hands a filled buffer (BGRA, bottom row first) to the encoder.
 void encodeSubmit(EncodeThread* e, unsigned char* frame);
 // Whether the encoder has failed (frames after that are dropped).
 bool encodeFailed(EncodeThread* e);

@@ -87,8 +87,13 @@ static void setVideoOptions(AVCodecContext* c, const MediaSpec& s)
     c->color_trc = AVCOL_TRC_BT709;
     c->colorspace = AVCOL_SPC_BT709;
     c->color_range = AVCOL_RANGE_MPEG;
-    av_opt_set(c->priv_data, "preset", "medium", 0);
+    // The lightest preset: at this quality it costs a tenth of "medium"'s
+    // time and looks the same; the files are about twice as large. One
+    // thread: drawing keeps the processors busy, and the encoder keeps up on
+    // one of its own.
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "20", 0);
+    c->thread_count = 1;
 }
 
 // Opens the encoder c for the container and gives it a stream of its own.
@@ -125,7 +130,7 @@ static bool openVideoEncoder(MediaOut* out)
     int err = av_frame_get_buffer(out->picture, 0);
     if (err < 0)
         return fail(out, "no memory for a frame", err);
-    out->scale = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, c->pix_fmt,
+    out->scale = sws_getContext(s.width, s.height, AV_PIX_FMT_BGRA, s.width, s.height, c->pix_fmt,
                                 SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!out->scale)
         return fail(out, "cannot convert the picture for the encoder", 0);
@@ -257,7 +262,7 @@ static bool writeSoundUpTo(MediaOut* out, int64_t end, bool last)
     return true;
 }
 
-bool mediaOutWriteFrame(MediaOut* out, const unsigned char* rgba)
+bool mediaOutConvert(MediaOut* out, const unsigned char* bgra)
 {
     if (!out->error.empty())
         return false;
@@ -265,15 +270,28 @@ bool mediaOutWriteFrame(MediaOut* out, const unsigned char* rgba)
     if (err < 0)
         return fail(out, "no memory for a frame", err);
     int stride = out->spec.width * 4;
-    const uint8_t* rows[1] = {rgba + (size_t)(out->spec.height - 1) * stride};
+    const uint8_t* rows[1] = {bgra + (size_t)(out->spec.height - 1) * stride};
     int strides[1] = {-stride};
     sws_scale(out->scale, rows, strides, 0, out->spec.height, out->picture->data, out->picture->linesize);
+    return true;
+}
+
+bool mediaOutEncode(MediaOut* out)
+{
+    if (!out->error.empty())
+        return false;
     out->picture->pts = out->framesWritten;
-    if ((err = avcodec_send_frame(out->video, out->picture)) < 0)
+    int err = avcodec_send_frame(out->video, out->picture);
+    if (err < 0)
         return fail(out, "the video encoder failed", err);
     out->framesWritten++;
     return writePackets(out, out->video, out->videoStream) &&
            writeSoundUpTo(out, soundEnd(out, out->framesWritten), false);
+}
+
+bool mediaOutWriteFrame(MediaOut* out, const unsigned char* bgra)
+{
+    return mediaOutConvert(out, bgra) && mediaOutEncode(out);
 }
 
 bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase)

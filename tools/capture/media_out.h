@@ -53,9 +53,13 @@ std::string mediaSizeProblem(CaptureContainer container, int width, int height);
 // of the encoded video that mediaOutCopyPacket will bring in, or null for
 // frames to encode. False with out->error set on failure.
 bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters* copyVideo);
-// Encodes the next frame, rgba rows bottom row first (as OpenGL reads them),
+// Encodes the next frame, BGRA rows bottom row first (as OpenGL reads them),
 // with the soundtrack up to its end.
-bool mediaOutWriteFrame(MediaOut* out, const unsigned char* rgba);
+bool mediaOutWriteFrame(MediaOut* out, const unsigned char* bgra);
+// Its two steps: the picture converted for the encoder into out->picture, and
+// out->picture encoded and written.
+bool mediaOutConvert(MediaOut* out, const unsigned char* bgra);
+bool mediaOutEncode(MediaOut* out);
 // Writes the next video packet as it is; its times are in timeBase, counted
 // from this file's first frame.
 bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase);

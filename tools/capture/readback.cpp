@@ -30,7 +30,7 @@ void readbackQueue(Readback* r)
     glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, r->buffers[r->queued % READBACK_RING]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, r->width, r->height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
     r->queued++;
 }
@@ -40,13 +40,13 @@ int readbackWaiting(const Readback* r)
     return (int)(r->queued - r->taken);
 }
 
-void readbackTake(Readback* r, unsigned char* rgba)
+void readbackTake(Readback* r, unsigned char* bgra)
 {
     size_t bytes = (size_t)r->width * r->height * 4;
     glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, r->buffers[r->taken % READBACK_RING]);
     const void* pixels = mapBuffer(GL_PIXEL_PACK_BUFFER_ARB, GL_READ_ONLY_ARB);
     if (pixels)
-        memcpy(rgba, pixels, bytes);
+        memcpy(bgra, pixels, bytes);
     else
         quobFatal("cannot map a pixel buffer");
     unmapBuffer(GL_PIXEL_PACK_BUFFER_ARB);

@@ -20,7 +20,9 @@ void readbackInit(Readback* r, int width, int height);
 void readbackQueue(Readback* r);
 // How many frames wait in the ring.
 int readbackWaiting(const Readback* r);
-// Copies the oldest waiting frame into rgba (width * height * 4 bytes, bottom
-// row first, as OpenGL reads them) and frees its place.
-void readbackTake(Readback* r, unsigned char* rgba);
+// Copies the oldest waiting frame into bgra (width * height * 4 bytes, bottom
+// row first, as OpenGL reads them) and frees its place. BGRA is the order the
+// window's pixels are kept in, which reads back at the speed of a plain copy
+// (RGBA costs three times as much).
+void readbackTake(Readback* r, unsigned char* bgra);
 void readbackFree(Readback* r);

@@ -46,21 +46,35 @@ static uint64_t meshBytes(const Mesh* m)
     return m->vertexCount * perVertex + m->triangleCount * perTriangle + m->seamPairCount * 2 * sizeof(int32_t);
 }
 
+const char* const benchResourceKindNames[RESOURCE_KINDS] = {
+    "photos", "other pictures", "noise textures", "scene and glow targets", "cloud targets",
+    "cloud arrays and buffers", "meshes and scratch arena"};
+
+ResourceBytes benchResourceBytesByKind()
+{
+    ResourceBytes r = {};
+    for (const Texture* t : photos)
+        r.kind[0] += textureBytes(t->name);
+    for (const DemoImageFiles& image : demoImageFiles)
+        r.kind[1] += textureBytes((*image.texture)->name);
+    r.kind[2] = textureBytes(grainTexture->name) + textureBytes(noiseTexture->name);
+    r.kind[3] = targetBytes(sceneTarget) + targetBytes(warmupTarget);
+    for (const RenderTarget* t : glowLevel)
+        r.kind[3] += targetBytes(t);
+    for (const RenderTarget* t :
+         {cloudTarget, occlusionTargetA, occlusionTargetB, thinkerTarget, cloudPositionsA, cloudPositionsB})
+        r.kind[4] += targetBytes(t);
+    // cloudPoints and the three vertex buffers
+    r.kind[5] = (uint64_t)DEMO_CLOUD_POINTS * (12 + 12 + 16 + 8);
+    r.kind[6] = meshBytes(thinkerMesh->meshes[0]) + meshBytes(fingerMesh->meshes[0]) + QUOB_TEMP_ARENA_SIZE;
+    return r;
+}
+
 uint64_t benchResourceBytes()
 {
-    uint64_t bytes = (uint64_t)DEMO_CLOUD_POINTS * 12 + QUOB_TEMP_ARENA_SIZE;
-    for (const Texture* t : photos)
-        bytes += textureBytes(t->name);
-    for (const DemoImageFiles& image : demoImageFiles)
-        bytes += textureBytes((*image.texture)->name);
-    bytes += textureBytes(grainTexture->name) + textureBytes(noiseTexture->name);
-    const RenderTarget* targets[] = {sceneTarget,      warmupTarget,  cloudTarget,     occlusionTargetA,
-                                     occlusionTargetB, thinkerTarget, cloudPositionsA, cloudPositionsB};
-    for (const RenderTarget* t : targets)
-        bytes += targetBytes(t);
-    for (const RenderTarget* t : glowLevel)
-        bytes += targetBytes(t);
-    bytes += (uint64_t)DEMO_CLOUD_POINTS * (12 + 16 + 8); // the cloud's three vertex buffers
-    bytes += meshBytes(thinkerMesh->meshes[0]) + meshBytes(fingerMesh->meshes[0]);
+    ResourceBytes r = benchResourceBytesByKind();
+    uint64_t bytes = 0;
+    for (uint64_t b : r.kind)
+        bytes += b;
     return bytes;
 }

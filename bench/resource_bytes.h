@@ -5,4 +5,12 @@
 #pragma once
 #include <cstdint>
 
+// The same bytes by kind, in the order of benchResourceKindNames.
+enum { RESOURCE_KINDS = 7 };
+struct ResourceBytes {
+    uint64_t kind[RESOURCE_KINDS];
+};
+extern const char* const benchResourceKindNames[RESOURCE_KINDS];
+
+ResourceBytes benchResourceBytesByKind();
 uint64_t benchResourceBytes();

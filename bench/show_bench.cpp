@@ -211,6 +211,14 @@ static BenchTime loadShow()
     return loading;
 }
 
+static void printResources()
+{
+    ResourceBytes r = benchResourceBytesByKind();
+    printf("what the resources hold:\n");
+    for (int k = 0; k < RESOURCE_KINDS; k++)
+        printf("  %-24s %9.1f MB\n", benchResourceKindNames[k], r.kind[k] / 1e6);
+}
+
 static void printFloor(const StartupFloor& floor)
 {
     printf("its floor, the same work done plainly in a process of its own:\n");
@@ -305,6 +313,7 @@ int main(int argc, char** argv)
     printTime("window and checks", benchSince(start));
     double baseMB = quobSysPeakMemory() / 1e6;
     BenchTime loading = loadShow();
+    printResources();
     if (!quick)
         printFloor(floor);
     quobMusicOpenSilent();

@@ -244,10 +244,12 @@ static FrameSpan cloudFrames(CaptureRate rate, long count)
 {
     SyncDevice* device = sync_device_new(QUOB_DATA "/sync");
     SyncTrack* fxnum = sync_bind_track(device, "fxnum");
-    for (long k = 0; captureFrameRow(rate, k) < 7648; k++)
+    FrameSpan span = {-1, count};
+    for (long k = 0; span.first < 0 && captureFrameRow(rate, k) < 7648; k++)
         if (quobTrackInt(fxnum, captureFrameRow(rate, k) + 0.001) == 3)
-            return FrameSpan{k + 3 * rate.num / rate.den, count};
-    return FrameSpan{-1, count};
+            span.first = k + 3 * rate.num / rate.den;
+    sync_device_free(device);
+    return span;
 }
 
 TEST(CaptureSegments, MidShowCloudSegmentHasThePixelsOfTheWholeRun)

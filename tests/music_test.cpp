@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "bad_files.h"
@@ -14,6 +16,32 @@
 static void sleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+static double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Waits until the music passes the row, for at most 20 s: a device thread on a
+// loaded machine asks for its buffers late, so no test counts on its pace.
+static bool waitForRow(HSTREAM s, double row)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (quobMusicRow(s) <= row) {
+        if (secondsSince(start) > 20.0)
+            return false;
+        sleepMs(5);
+    }
+    return true;
+}
+
+// Whether this run has a real device thread (SDL's dummy driver) rather than
+// the silent stand-in.
+static bool onDeviceThread()
+{
+    const char* driver = getenv("SDL_AUDIODRIVER");
+    return driver && strcmp(driver, "dummy") == 0;
 }
 
 static MSG keyMessage(UINT message, WPARAM key)
@@ -73,37 +101,44 @@ TEST(Music, SpacePausesAndResumesFromTheSameRow)
     ASSERT_NE(s, 0u);
     pressKey(VK_SPACE);
     EXPECT_TRUE(quobMusicIsPlaying(s));
-    sleepMs(200);
+    ASSERT_TRUE(waitForRow(s, 1.0));
     pressKey(VK_SPACE);
     EXPECT_FALSE(quobMusicIsPlaying(s));
     double paused = quobMusicRow(s);
-    EXPECT_GT(paused, 1.0);
     sleepMs(150);
     EXPECT_EQ(quobMusicRow(s), paused);
+    auto resumedAt = std::chrono::steady_clock::now();
     pressKey(VK_SPACE);
-    sleepMs(200);
+    ASSERT_TRUE(waitForRow(s, paused + 2.0));
     double resumed = quobMusicRow(s);
-    EXPECT_GT(resumed, paused + 2.0);
-    EXPECT_LT(resumed, paused + 10.0);
+    EXPECT_LE(resumed, paused + secondsSince(resumedAt) * 25.0 + 2.0) << "it goes on from where it paused";
 }
 
+// The clock never runs backward nor ahead of real time; on the silent device it
+// is real time itself, while a device thread paces it by the buffers it takes.
 TEST(Music, ClockRunsInRealTimeAndNeverBackward)
 {
     HSTREAM s = openTone();
     ASSERT_NE(s, 0u);
+    EXPECT_EQ(quobAudioIsSilent() != 0, !onDeviceThread()) << "the run's audio driver is in effect";
     quobAudioPlay(s, 0);
     auto start = std::chrono::steady_clock::now();
     double first = quobMusicRow(s), last = first;
     double seconds = 0;
-    int backward = 0;
+    int backward = 0, ahead = 0;
     while (seconds < 1.0) {
         double row = quobMusicRow(s);
         backward += row < last;
         last = row;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds = secondsSince(start);
+        ahead += last - first > seconds * 25.0 + 2.0;
     }
     EXPECT_EQ(backward, 0);
-    EXPECT_NEAR(last - first, seconds * 25.0, 5.0) << "rows advanced in " << seconds << " s";
+    EXPECT_EQ(ahead, 0);
+    if (!onDeviceThread()) {
+        EXPECT_NEAR(last - first, seconds * 25.0, 5.0) << "rows advanced in " << seconds << " s";
+    }
+    EXPECT_TRUE(waitForRow(s, first + 25.0)) << "a second of music plays";
 }
 
 TEST(Music, SeeksOutsideTheStreamAreClamped)
@@ -118,9 +153,8 @@ TEST(Music, SeeksOutsideTheStreamAreClamped)
     EXPECT_FALSE(quobMusicIsPlaying(s)) << "the end of the stream stops it";
     quobMusicSeekRow(s, 25);
     pressKey(VK_SPACE);
-    sleepMs(100);
     EXPECT_TRUE(quobMusicIsPlaying(s));
-    EXPECT_GT(quobMusicRow(s), 25.5);
+    EXPECT_TRUE(waitForRow(s, 25.5));
 }
 
 // Every way the soundtrack can be unreadable opens no stream and says why; a
@@ -170,8 +204,7 @@ TEST(Music, ShortSoundtrackIsRefusedAndRunsOnInSilence)
                                                        "but the show needs 305.92 s (row 7648)"});
     EXPECT_GE(quobAudioBytes2Seconds(quobMusic, quobAudioGetLength(quobMusic)), 7648 / 25.0);
     quobMusicSeekRow(quobMusic, 7645);
-    sleepMs(300);
-    EXPECT_GE(quobMusicRow(quobMusic), 7648.0);
+    EXPECT_TRUE(waitForRow(quobMusic, 7648.0));
     EXPECT_TRUE(quobMusicIsPlaying(quobMusic));
     quobMusicStop();
 }

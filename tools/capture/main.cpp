@@ -25,6 +25,7 @@ extern "C" {
 #include "platform/sys.h"
 #include "progress.h"
 #include "shell/headless.h"
+#include "shell/startup.h"
 #include "sync/music.h"
 
 static const int INTERRUPTED = 130;
@@ -98,6 +99,7 @@ static int capture(const CaptureJob& job)
     if (catchUp(job))
         drawFrames(&session, job);
     bool ended = captureSessionEnd(&session);
+    quobExit();
     mediaOutClose(&media);
     return report(job, media, ended);
 }

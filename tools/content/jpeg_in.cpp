@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 struct ReadErrors {
     jpeg_error_mgr manager;
@@ -15,6 +16,17 @@ static void readFailed(j_common_ptr cinfo)
     ReadErrors* errors = (ReadErrors*)cinfo->err;
     (*cinfo->err->output_message)(cinfo);
     longjmp(errors->escape, 1);
+}
+
+// Corrupt data ("Premature end of JPEG file", "Corrupt JPEG data: ...") would
+// give a partly made-up picture, and a few bytes claiming millions of pixels
+// would be decoded in full: such warnings fail the read. Two harmless format
+// notes are let through.
+static void readWarned(j_common_ptr cinfo, int level)
+{
+    int code = cinfo->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
+        readFailed(cinfo);
 }
 
 Raster readJpeg(const std::string& path)
@@ -29,6 +41,7 @@ Raster readJpeg(const std::string& path)
     ReadErrors errors;
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = readFailed;
+    errors.manager.emit_message = readWarned;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
@@ -47,17 +60,19 @@ Raster readJpeg(const std::string& path)
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    picture = rasterCreate(cinfo.output_width, cinfo.output_height);
     // From the decoder's own pool, which jpeg_destroy_decompress empties: a
     // decode error jumps back past any destructor.
     JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, cinfo.output_width * 3, 1);
     const JSAMPLE* row = rows[0];
+    // The picture grows by the rows decoded, so that data cut short fails
+    // before the claimed size is ever allocated.
     while (cinfo.output_scanline < cinfo.output_height) {
-        int y = cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, rows, 1);
-        for (int x = 0; x < picture.width; x++)
-            rasterAt(picture, x, y) = {row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f};
+        for (JDIMENSION x = 0; x < cinfo.output_width; x++)
+            picture.pixels.push_back({row[x * 3] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3 + 2] / 255.0f});
     }
+    picture.width = (int)cinfo.output_width;
+    picture.height = (int)cinfo.output_height;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(file);

@@ -18,6 +18,7 @@
 #include "platform/sys.h"
 #include "png_write.h"
 #include "shell/headless.h"
+#include "shell/startup.h"
 #include "type.h"
 
 enum { SHOW_END_ROW = 7648, GAP = 6, LABEL_HEIGHT = 16 };
@@ -82,8 +83,10 @@ int main(int argc, char** argv)
     }
     b.out = std::filesystem::absolute(b.out).string();
     Typeface* face = typefaceOpen("Liberation Mono");
-    if (!face || !quobSysEnterProgramFolder())
+    if (!face || !quobSysEnterProgramFolder()) {
+        typefaceClose(face);
         return 1;
+    }
 
     int frames = (SHOW_END_ROW - 1) / b.every + 1;
     int lines = (frames + b.columns - 1) / b.columns;
@@ -104,6 +107,8 @@ int main(int argc, char** argv)
         snprintf(caption, sizeof caption, "%d:%02d", row / 64, row % 64);
         typeText(captions, style, (float)left, (float)(top + b.height + LABEL_HEIGHT - 4), caption);
     }
+    quobExit();
+    typefaceClose(face);
     drawCaptions(sheet, captions);
     for (size_t i = 3; i < sheet.size(); i += 4)
         sheet[i] = 255;

@@ -18,6 +18,11 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$work/stderr" ] && { echo "--- program stderr:" >&2; cat "$work/stderr" >&2; }
+    if [ -n "$xvfb_pid" ]; then
+        kill -0 "$xvfb_pid" 2>/dev/null && echo "--- Xvfb on ${DISPLAY:-?} is running" >&2 ||
+            echo "--- Xvfb on ${DISPLAY:-?} has ended" >&2
+        cat "$work/xvfb.log" >&2
+    fi
     exit 1
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
-#include <jerror.h>
 
+#include "image/jpeg_warning.h"
 #include "image/texture_upload.h"
 #include "render/loadbar.h"
 #include "shell/report.h"
@@ -33,13 +33,10 @@ static void jpegFault(j_common_ptr cinfo)
     longjmp(decode->fault, 1);
 }
 
-// Warnings are corrupt data ("Premature end of JPEG file", "Corrupt JPEG
-// data: ..."): the picture would be partly made up, so they fail the decode
-// like errors. Two harmless format notes are let through.
+// Corrupt-data warnings fail the decode like errors.
 static void jpegMessage(j_common_ptr cinfo, int level)
 {
-    int code = cinfo->err->msg_code;
-    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
+    if (quobJpegWarningIsCorrupt(cinfo, level))
         jpegFault(cinfo);
 }
 

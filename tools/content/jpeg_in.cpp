@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
-#include <jerror.h>
+
+#include "image/jpeg_warning.h"
 
 struct ReadErrors {
     jpeg_error_mgr manager;
@@ -18,14 +19,10 @@ static void readFailed(j_common_ptr cinfo)
     longjmp(errors->escape, 1);
 }
 
-// Corrupt data ("Premature end of JPEG file", "Corrupt JPEG data: ...") would
-// give a partly made-up picture, and a few bytes claiming millions of pixels
-// would be decoded in full: such warnings fail the read. Two harmless format
-// notes are let through.
+// Corrupt-data warnings fail the read like errors.
 static void readWarned(j_common_ptr cinfo, int level)
 {
-    int code = cinfo->err->msg_code;
-    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
+    if (quobJpegWarningIsCorrupt(cinfo, level))
         readFailed(cinfo);
 }
 

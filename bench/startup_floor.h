@@ -15,7 +15,7 @@ enum {
     FLOOR_POINTS,     // the three point targets and the cloud's three vertex buffers
     FLOOR_TARGETS,    // the render targets, through the same constructors
     FLOOR_LISTS,      // the two meshes' display lists
-    FLOOR_SHADERS,    // compiling and linking the fourteen programs
+    FLOOR_SHADERS,    // compiling and linking the fifteen programs
     FLOOR_FRAMES,     // as many loading-bar frames as start-up presented
     FLOOR_PARTS
 };

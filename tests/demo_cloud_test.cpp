@@ -5,6 +5,11 @@
 
 #include "demo/cloud_scene.h"
 #include "demo/resources.h"
+#include "demo/shaders.h"
+#include "demo_fixture.h"
+#include "particles/particles.h"
+#include "render/camera.h"
+#include "render/texture.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "render/flags.h"
@@ -53,5 +58,43 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
     EXPECT_EQ(lit, count - 1);
     EXPECT_EQ(pixels[4 * (count - 2)], 255) << "the point before the last";
     EXPECT_EQ((std::array<int, 4>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::array<int, 4>{255, 0, 0, 255}));
+    free(target);
+}
+
+// The dust's shader carries the linear fog in its colour: squares near, halfway
+// and deep in the fog come out as the fixed-function fog draws them.
+TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
+{
+    demoTestShaders();
+    const int side = 64;
+    RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
+    std::vector<unsigned char> white(4 * 4 * 4, 255);
+    Texture sprite = {0, 1, 1, 1, 4, 4, QUOB_NOMIPMAP};
+    glGenTextures(1, &sprite.name);
+    glBindTexture(GL_TEXTURE_2D, sprite.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, 0, 1.0f, 6000.0f, 90.0f, 0};
+    Color4 colour = {0.8f, 0.6f, 0.4f, 0};
+    for (float depth : {10.0f, 3000.0f, 5500.0f}) {
+        std::array<int, 4> drawn[2];
+        for (int shader = 0; shader < 2; shader++) {
+            Vec3 at = {0, 0, -depth};
+            float size = depth * 0.5f;
+            quobPushFBO(target);
+            quobResetState(&quobClearColor);
+            quobApplyCamera(&cam);
+            quobFog(&quobClearColor, 0.0f, 6000.0f);
+            glUseProgramObjectARB(shader ? dustShader : 0);
+            quobDrawParticles(&sprite, &at, &size, &colour, 1, &cam, 1.0f, 1.0f, QUOB_SCREEN | QUOB_NODEPTH);
+            glUseProgramObjectARB(0);
+            drawn[shader] = glPixel(side / 2, side / 2);
+            quobPopFBO();
+        }
+        SCOPED_TRACE(testing::Message() << "at depth " << depth);
+        EXPECT_NEAR(drawn[1][0], 0.8 * 255 * (1 - depth / 6000), 1.5);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(drawn[1][c], drawn[0][c], 1) << "channel " << c;
+    }
+    glDeleteTextures(1, &sprite.name);
     free(target);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "demo/passes.h"
@@ -158,6 +160,88 @@ TEST(DemoPasses, DepthBlurSpreadsASpikeOverTheWholeRadiusBothWays)
                 << "an empty texel takes the spike's own distance";
         }
     }
+    free(src);
+    free(dst);
+}
+
+// The blur as plain arithmetic: linear reads clamped to the edge, from the
+// texel centre in steps of direction (in texture coordinates). Sets *near when
+// a read lies within a hair of the threshold, where float rounding may decide.
+static float depthBlurAt(const std::vector<float>& t, int w, int h, int x, int y, double dirX, double dirY,
+                         int radius, double threshold, bool* near)
+{
+    auto texel = [&](int i, int j) { return (double)t[std::clamp(j, 0, h - 1) * w + std::clamp(i, 0, w - 1)]; };
+    auto linear = [&](double u, double v) {
+        double tx = u * w - 0.5, ty = v * h - 0.5;
+        int i = (int)std::floor(tx), j = (int)std::floor(ty);
+        // Steps here fall on sixteenths of a texel: snap away the rounding of the coordinates.
+        double fx = std::round((tx - i) * 4096) / 4096, fy = std::round((ty - j) * 4096) / 4096;
+        return (texel(i, j) * (1 - fx) + texel(i + 1, j) * fx) * (1 - fy) +
+               (texel(i, j + 1) * (1 - fx) + texel(i + 1, j + 1) * fx) * fy;
+    };
+    double centre = texel(x, y), sum = 0, weight = 0;
+    for (int n = -radius; n <= radius; n++) {
+        double d = linear((x + 0.5) / w + dirX * n, (y + 0.5) / h + dirY * n);
+        double b = 1.0 - (double)n * n / ((radius + 1.0) * (radius + 1.0));
+        *near = *near || std::fabs(std::fabs(d - centre) - threshold) < 1e-3 || (d > 0 && d < 1e-3);
+        if (d > 0 && !(centre > 0 && std::fabs(d - centre) > threshold)) {
+            sum += d * b * b;
+            weight += b * b;
+        }
+    }
+    return weight > 0 ? (float)(sum / weight) : 0.0f;
+}
+
+// On a wide target, so that one texel across is 0.5625 of one down as in the
+// show: whole and fractional steps along either axis, over a field of edges and
+// empty texels, agree with the plain blur. An empty texel stays empty where a
+// read lands on it (the sampler's own linear reads leave a trace of their
+// neighbours there, some 1e-6 of them, which would count as a distance).
+TEST(DemoPasses, DepthBlurMatchesPlainLinearReadsForEveryStep)
+{
+    demoTestShaders();
+    const int w = 64, h = 36;
+    RenderTarget* src = quobCreateRenderTargetFmt(w, h, GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT);
+    RenderTarget* dst = quobCreateRenderTargetFmt(w, h, GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT);
+    std::vector<float> texels(w * h);
+    const float depths[] = {0.0f, 0.0f, 7.0f, 9.5f, 12.0f, 40.0f, 43.0f};
+    unsigned seed = 12345;
+    for (float& t : texels) {
+        seed = seed * 1103515245u + 12345u;
+        t = depths[(seed >> 16) % 7];
+    }
+    glBindTexture(GL_TEXTURE_2D, src->colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE32F_ARB, w, h, 0, GL_LUMINANCE, GL_FLOAT, texels.data());
+    struct Case {
+        const char* what;
+        double dirX, dirY;
+    } cases[] = {
+        {"one texel across", 1.0 / w, 0},
+        {"down by 1/width, 0.5625 texel", 0, 1.0 / w},
+        {"half a texel across", 0.5 / w, 0},
+        {"one texel down", 0, 1.0 / h},
+    };
+    for (const Case& c : cases)
+        for (int radius : {3, 8}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", radius " << radius);
+            quobPushFBO(dst);
+            demoDepthBlurPass(src->colorTex, (float)c.dirX, (float)c.dirY, radius, 10.0f);
+            quobPopFBO();
+            std::vector<float> out = glTexels(dst->colorTex, GL_LUMINANCE, w * h);
+            int compared = 0, wrong = 0;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    bool near = false;
+                    float want = depthBlurAt(texels, w, h, x, y, (float)c.dirX, (float)c.dirY, radius, 10.0, &near);
+                    if (near)
+                        continue;
+                    compared++;
+                    if (std::fabs(out[y * w + x] - want) > 1e-3f && wrong++ < 5)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << out[y * w + x] << ", want " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(compared, w * h / 2);
+        }
     free(src);
     free(dst);
 }

@@ -9,14 +9,14 @@
 
 // The table's files, with "ssaocombine" reading its fragment shader from
 // ssaocombine2.fs: no ssaocombine.fs exists here.
-TEST(DemoShaders, LoadsAllFourteenPairsFromData)
+TEST(DemoShaders, LoadsAllFifteenPairsFromData)
 {
     glTestContext();
     std::filesystem::path dir = testTempDir();
     std::filesystem::create_directories(dir / "data");
     const char* stems[] = {"down",       "blur",      "ssao",     "ssaocombine", "ssaocombine2", "shadow_mrt",
                            "background_mrt", "partikle", "plasma", "alphafade",   "dstrukt",      "vtfssao",
-                           "obudeform",  "blurdepth", "ssaoenvi"};
+                           "obudeform",  "blurdepth", "ssaoenvi",    "dust"};
     for (const char* stem : stems) {
         std::string s = stem;
         if (s != "ssaocombine2")
@@ -33,12 +33,12 @@ TEST(DemoShaders, LoadsAllFourteenPairsFromData)
     std::set<ShaderProgram> programs = {downShader,      blurShader,       ssaoShader,     ssaoCombineShader,
                                         shadowMrtShader, backgroundShader, partikleShader, plasmaShader,
                                         alphafadeShader, dstruktShader,    vtfssaoShader,  obudeformShader,
-                                        blurdepthShader, ssaoenviShader};
-    EXPECT_EQ(programs.size(), 14u);
+                                        blurdepthShader, ssaoenviShader, dustShader};
+    EXPECT_EQ(programs.size(), 15u);
     EXPECT_EQ(programs.count(0), 0u);
 }
 
-// The show's own fourteen pairs, as the build copied them into data/.
+// The show's own fifteen pairs, as the build copied them into data/.
 TEST(DemoShaders, TheShowsShadersCompileAndLink)
 {
     glTestContext();

@@ -73,6 +73,18 @@ void demoDrawPointBatches(int count)
     }
 }
 
+// The dust shell in the fog, the first thing drawn after the clear: a depth
+// test could refuse none of it, and it writes no depth, so it goes without.
+static void demoDrawDust(const Camera* cam, float brightness)
+{
+    quobFog(&quobClearColor, 0.0f, 6000.0f);
+    glUseProgramObjectARB(dustShader);
+    glUniform1iARB(glGetUniformLocationARB(dustShader, "spritetex"), 0);
+    quobDrawParticles(pallo2Image, dustPositions, dustSizes, dustColours, DEMO_DUST_COUNT, cam, 3.0f, brightness,
+                      QUOB_SCREEN | QUOB_NODEPTH);
+    glUseProgramObjectARB(0);
+}
+
 // The million points as sprites: positions fetched from the current position
 // texture at each point's texel; colour to buffer 0, distance to buffer 1.
 static void demoDrawCloudPoints()
@@ -193,9 +205,7 @@ void demoCloudScene(float t, double rows)
     quobApplyCamera(&cam);
     float bb = quobTrackValue(quobTracks.backbr, rows);
     demoDustShell(dustRandom, dustPositions, dustSizes, dustColours);
-    quobFog(&quobClearColor, 0.0f, 6000.0f);
-    quobDrawParticles(pallo2Image, dustPositions, dustSizes, dustColours, DEMO_DUST_COUNT, &cam, 3.0f, 0.5f * bb,
-                      QUOB_SCREEN | QUOB_NODEPTHWRITE);
+    demoDrawDust(&cam, 0.5f * bb);
     demoDrawCloudPoints();
     quobPopFBO();
 

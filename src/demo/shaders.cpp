@@ -14,6 +14,7 @@ ShaderProgram vtfssaoShader;
 ShaderProgram obudeformShader;
 ShaderProgram blurdepthShader;
 ShaderProgram ssaoenviShader;
+ShaderProgram dustShader;
 
 const DemoShaderFiles demoShaderTable[DEMO_SHADER_COUNT] = {
     {&downShader, "down", "data/down.vs", "data/down.fs"},
@@ -30,6 +31,7 @@ const DemoShaderFiles demoShaderTable[DEMO_SHADER_COUNT] = {
     {&obudeformShader, "obudeform", "data/obudeform.vs", "data/obudeform.fs"},
     {&blurdepthShader, "blurdepth", "data/blurdepth.vs", "data/blurdepth.fs"},
     {&ssaoenviShader, "ssaoenvi", "data/ssaoenvi.vs", "data/ssaoenvi.fs"},
+    {&dustShader, "dust", "data/dust.vs", "data/dust.fs"},
 };
 
 void demoLoadShaders()

@@ -1,4 +1,4 @@
-// The show's fourteen GLSL programs, each read from its pair of files in data/.
+// The show's fifteen GLSL programs, each read from its pair of files in data/.
 #pragma once
 #include "render/shader.h"
 
@@ -16,6 +16,7 @@ extern ShaderProgram vtfssaoShader;
 extern ShaderProgram obudeformShader;
 extern ShaderProgram blurdepthShader;
 extern ShaderProgram ssaoenviShader;
+extern ShaderProgram dustShader;
 
 // The table of the programs: where each one's global lives, its name in
 // messages and its two files.
@@ -25,9 +26,9 @@ struct DemoShaderFiles {
     const char* vsPath;
     const char* fsPath;
 };
-enum { DEMO_SHADER_COUNT = 14 };
+enum { DEMO_SHADER_COUNT = 15 };
 extern const DemoShaderFiles demoShaderTable[DEMO_SHADER_COUNT];
 
-// Loads all fourteen in table order, each with an empty header. A second call
+// Loads all fifteen in table order, each with an empty header. A second call
 // loads them again into new program objects.
 void demoLoadShaders();

@@ -10,7 +10,7 @@ quob_pid=
 
 cleanup() {
     [ -n "$quob_pid" ] && kill "$quob_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,9 +27,12 @@ fail() {
 }
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY.
+# -noreset: by default the server resets whenever its last client leaves, and
+# a client that connects during the reset is refused; the tests' xdotool calls
+# come and go while the program is still opening its display.
 start_xvfb() {
     local depth=${1:-24}
-    Xvfb -displayfd 3 -screen 0 1280x720x"$depth" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x720x"$depth" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break

@@ -27,7 +27,7 @@ start() {
     dir=$(dirname "$session")
     mkdir -p "$dir"
     rm -f "$dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 </dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 </dev/null &
     local pid=$!
     for _ in $(seq 100); do
         [ -s "$dir/display" ] && break

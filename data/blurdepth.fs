@@ -36,12 +36,13 @@ float bell(int n, float reach)
     return (1.0 - x * x) * (1.0 - x * x);
 }
 
-// Texels k and k + 1 of the line, from the gather at the corner after texel k:
-// along x they are its .w and .z, along y its .w and .x.
-vec2 texelPair(vec2 here, bool alongX, float k, vec2 size)
+// Texels k and k + 1 of the line, from the gather at the corner after texel k
+// (texel: the size of one in texture coordinates): along x they are its .w and
+// .z, along y its .w and .x.
+vec2 texelPair(vec2 here, bool alongX, float k, vec2 texel)
 {
     vec2 corner = alongX ? vec2(k + 1.0, here.y + 0.75) : vec2(here.x + 0.75, k + 1.0);
-    vec4 g = textureGather(t_color, corner / size);
+    vec4 g = textureGather(t_color, corner * texel);
     return vec2(g.w, alongX ? g.z : g.x);
 }
 
@@ -50,11 +51,12 @@ vec2 texelPair(vec2 here, bool alongX, float k, vec2 size)
 // the two after them.
 void slideWindow(vec2 here, bool alongX, float s, vec2 size, float reach)
 {
+    vec2 texel = 1.0 / size;
     float at = alongX ? here.x : here.y;
     float k = floor(at - s * float(radius));
-    vec2 window = texelPair(here, alongX, k, size);
+    vec2 window = texelPair(here, alongX, k, texel);
     for (int n = -radius; n < radius; n += 2) {
-        vec2 next = texelPair(here, alongX, k + 2.0, size);
+        vec2 next = texelPair(here, alongX, k + 2.0, texel);
         add(mix(window.x, window.y, at + s * float(n) - k), bell(n, reach));
         float t = at + s * float(n + 1);
         float k1 = floor(t);

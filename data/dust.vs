@@ -1,13 +1,17 @@
-#version 120
+#version 130
 // The cloud scene's dust: squares of the sprite texture in their colour,
-// fading into the fog's black with depth. The linear fog is worked out at the
-// corners and carried in the colour: it is linear in depth, as everything
-// between the corners is, and black fog only scales the colour.
+// fading into the fog's black with depth. The squares face the eye, so all
+// four corners of one lie at the same depth: the linear fog, worked out at the
+// corners, is the same all over the square, and so is the colour (flat).
+// Black fog only scales the colour.
+flat out vec4 colour;
+out vec2 spot;
+
 void main()
 {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = gl_ProjectionMatrix * eye;
-    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+    spot = (gl_TextureMatrix[0] * gl_MultiTexCoord0).xy;
     float fog = clamp((gl_Fog.end - abs(eye.z)) * gl_Fog.scale, 0.0, 1.0);
-    gl_FrontColor = vec4(gl_Color.rgb * fog, gl_Color.a);
+    colour = clamp(vec4(gl_Color.rgb * fog, gl_Color.a), 0.0, 1.0);
 }

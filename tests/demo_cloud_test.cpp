@@ -68,11 +68,7 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
     demoTestShaders();
     const int side = 64;
     RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
-    std::vector<unsigned char> white(4 * 4 * 4, 255);
-    Texture sprite = {0, 1, 1, 1, 4, 4, QUOB_NOMIPMAP};
-    glGenTextures(1, &sprite.name);
-    glBindTexture(GL_TEXTURE_2D, sprite.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    Texture* sprite = demoTestTexture(255, 255, 255);
     Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, 0, 1.0f, 6000.0f, 90.0f, 0};
     Color4 colour = {0.8f, 0.6f, 0.4f, 0};
     for (float depth : {10.0f, 3000.0f, 5500.0f}) {
@@ -85,7 +81,7 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
             quobApplyCamera(&cam);
             quobFog(&quobClearColor, 0.0f, 6000.0f);
             glUseProgramObjectARB(shader ? dustShader : 0);
-            quobDrawParticles(&sprite, &at, &size, &colour, 1, &cam, 1.0f, 1.0f, QUOB_SCREEN | QUOB_NODEPTH);
+            quobDrawParticles(sprite, &at, &size, &colour, 1, &cam, 1.0f, 1.0f, QUOB_SCREEN | QUOB_NODEPTH);
             glUseProgramObjectARB(0);
             drawn[shader] = glPixel(side / 2, side / 2);
             quobPopFBO();
@@ -95,6 +91,7 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(drawn[1][c], drawn[0][c], 1) << "channel " << c;
     }
-    glDeleteTextures(1, &sprite.name);
+    glDeleteTextures(1, &sprite->name);
+    free(sprite);
     free(target);
 }

@@ -23,6 +23,13 @@ cmake --build "$host" -j "$jobs" --target quob_data quob_test_tone
 
 prefix=$("$top/scripts/windows/third-party.sh")
 
+# Libraries found in an earlier prefix (made before the third-party sources
+# or options changed, and since removed) stay in CMake's cache: start it anew.
+cache=$out/CMakeCache.txt
+if [ -f "$cache" ] && grep -oE "$(dirname "$prefix")/prefix-[0-9a-f]+" "$cache" | grep -qvxF "$prefix"; then
+    rm -f "$cache"
+fi
+
 cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$prefix" -DQUOB_HOST_BUILD="$host" >/dev/null

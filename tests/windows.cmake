@@ -1,8 +1,9 @@
 # Tests of the Windows build, run under Wine (64-bit, Debian's wine64): the
 # engine's unit tests that need no display, and the real quob.exe on Mesa
 # under a private Xvfb. Wine keeps its state in wine-prefix/ of this build
-# folder, made by the first program that runs; one Wine session (a persistent
-# wineserver and the Xvfb, tests/windows/wine_session.sh) serves every test.
+# folder, made once before the first program runs (windows/wine_prefix.sh);
+# one Wine session (a persistent wineserver and the Xvfb,
+# tests/windows/wine_session.sh) serves every test.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 if(NOT QUOB_WINE)

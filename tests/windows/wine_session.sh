@@ -38,6 +38,7 @@ start() {
     # shellcheck disable=SC1090
     . "$session"
     export DISPLAY
+    "$(dirname "$0")/wine_prefix.sh" || return 1
     "$server" -p </dev/null >/dev/null 2>&1
     "$QUOB_WINE" wineboot -u </dev/null >"$dir/wineboot.log" 2>&1 || { echo "wineboot failed" >&2; return 1; }
 }

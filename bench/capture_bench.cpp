@@ -26,8 +26,8 @@
 
 #include "capture_frames.h"
 #include "capture_session.h"
-#include "glcaps/glprocs.h"
-#include "shell/display.h"
+#include "common/display.h"
+#include "common/glprocs.h"
 #include "sync/music.h"
 
 struct Sample {

@@ -8,10 +8,10 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "glcaps/glprocs.h"
+#include "common/display.h"
+#include "common/glprocs.h"
 #include "platform/sys.h"
 #include "readback.h"
-#include "shell/display.h"
 #include "shell/headless.h"
 #include "sync/music.h"
 #include "sync/track.h"

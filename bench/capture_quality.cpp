@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "capture_frames.h"
-#include "shell/display.h"
+#include "common/display.h"
 #include "video_probe.h"
 
 using Picture = std::vector<unsigned char>;

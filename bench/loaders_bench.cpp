@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "common/display.h"
+#include "common/winproc.h"
 #include "geometry/obj.h"
 #include "glcaps/caps.h"
 #include "image/jpeg.h"
 #include "image/mipmaps.h"
 #include "jpeg_writer.h"
 #include "platform/window.h"
-#include "shell/display.h"
-#include "shell/winproc.h"
 #include "support/files.h"
 #include "support/random.h"
 

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "common/glprocs.h"
 #include "demo/resources.h"
 #include "demo/targets.h"
-#include "glcaps/glprocs.h"
 #include "support/memory.h"
 
 // Bytes of every level of a 2-D texture, from the sizes GL reports.

@@ -23,12 +23,12 @@
 
 #include "author/shader_build.h"
 #include "bench_clock.h"
+#include "common/glprocs.h"
 #include "demo/cloud_scene.h"
 #include "demo/demo.h"
 #include "demo/passes.h"
 #include "demo/resources.h"
 #include "demo/targets.h"
-#include "glcaps/glprocs.h"
 #include "platform/sys.h"
 #include "platform/usage.h"
 #include "render/shader.h"

@@ -7,20 +7,20 @@
 
 #include <jpeglib.h>
 
+#include "common/glprocs.h"
+#include "common/winproc.h"
 #include "demo/resources.h"
 #include "demo/setup.h"
 #include "demo/shaders.h"
 #include "demo/targets.h"
-#include "geometry/obj_lines.h"
 #include "geometry/obj.h"
+#include "geometry/obj_lines.h"
 #include "geometry/obj_numbers.h"
 #include "glcaps/caps.h"
-#include "glcaps/glprocs.h"
 #include "image/mipmaps.h"
 #include "render/loadbar.h"
 #include "render/shader.h"
 #include "render/texture.h"
-#include "shell/winproc.h"
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/random.h"

@@ -8,8 +8,8 @@
 
 #include "author/navigation.h"
 #include "author/readout.h"
+#include "common/winproc.h"
 #include "music_tone.h"
-#include "shell/winproc.h"
 #include "sync/data.h"
 #include "sync/text_load.h"
 #include "sync/track.h"

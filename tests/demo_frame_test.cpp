@@ -3,14 +3,14 @@
 #include <array>
 #include <cmath>
 
+#include "common/display.h"
+#include "common/winproc.h"
 #include "demo/demo.h"
 #include "demo/layers.h"
 #include "demo_fixture.h"
 #include "gl_read.h"
 #include "platform/window.h"
-#include "shell/display.h"
 #include "shell/startup.h"
-#include "shell/winproc.h"
 #include "sync/music.h"
 
 using Colour = std::array<int, 3>;

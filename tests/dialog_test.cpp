@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "common/display.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "report_capture.h"
-#include "test_env.h"
 #include "shell/dialog.h"
-#include "shell/display.h"
 #include "shell/settings.h"
+#include "test_env.h"
 
 // The dialog's controls in memory, with one list operation set to fail.
 struct FakeList {

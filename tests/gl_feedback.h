@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 struct FeedbackVertex {
     float x, y, z;

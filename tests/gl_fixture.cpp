@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/display.h"
+#include "common/winproc.h"
 #include "glcaps/caps.h"
 #include "platform/window.h"
-#include "shell/display.h"
-#include "shell/winproc.h"
 
 void glTestContext(int width, int height)
 {

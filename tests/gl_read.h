@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 inline GLint glInt(GLenum name)
 {

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "bad_files.h"
+#include "common/winproc.h"
 #include "music_tone.h"
 #include "report_capture.h"
-#include "shell/winproc.h"
 #include "sync/music.h"
 #include "temp_dir.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/winproc.h"
 #include "geometry/obj.h"
 #include "gl_fixture.h"
 #include "release.h"
 #include "render/loadbar.h"
 #include "report_capture.h"
-#include "shell/winproc.h"
 #include "temp_dir.h"
 
 using Ints = std::vector<int32_t>;

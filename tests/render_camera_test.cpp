@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/display.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "render/camera.h"
-#include "shell/display.h"
 
 TEST(Camera, OrbitCirclesTheOriginInHalfTurns)
 {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/display.h"
+#include "common/winproc.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "render/loadbar.h"
 #include "render/state.h"
 #include "render/target.h"
-#include "shell/display.h"
-#include "shell/winproc.h"
 
 // Everything quobSetMode decides; src 0 means blending off.
 struct ModeState {

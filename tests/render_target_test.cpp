@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/display.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "render/loadbar.h"
@@ -9,7 +10,6 @@
 #include "render/state.h"
 #include "render/target.h"
 #include "report_capture.h"
-#include "shell/display.h"
 #include "support/random.h"
 
 using Viewport = std::array<GLint, 4>;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/report.h"
+#include "common/report.h"
 #include "test_env.h"
 
 struct ReportCapture {

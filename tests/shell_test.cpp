@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/winproc.h"
 #include "platform/window.h"
-#include "shell/winproc.h"
 
 static int takeQuitMessages()
 {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/winproc.h"
 #include "demo/demo.h"
 #include "demo/resources.h"
 #include "demo/setup.h"
 #include "gl_fixture.h"
 #include "render/loadbar.h"
-#include "shell/winproc.h"
 #include "support/random.h"
 
 namespace {

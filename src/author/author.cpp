@@ -11,9 +11,9 @@
 #include "author/readout.h"
 #include "author/sources.h"
 #include "author/text_panel.h"
+#include "common/winproc.h"
 #include "demo/shaders.h"
 #include "platform/sys.h"
-#include "shell/winproc.h"
 #include "sync/music.h"
 #include "sync/track.h"
 

@@ -1,6 +1,6 @@
 #include "author/bitmap_font.h"
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 // Six bands of sixteen glyphs, codes 32 to 127, one glyph every six columns.
 static const char* const glyphSheet[] = {

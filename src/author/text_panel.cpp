@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "author/bitmap_font.h"
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 enum { QUOB_PANEL_MARGIN = 4, QUOB_TEXTURE_UNITS = 8 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/display.h"
 #include "demo/passes.h"
 #include "demo/resources.h"
 #include "demo/shaders.h"
@@ -12,7 +13,6 @@
 #include "render/flags.h"
 #include "render/shader.h"
 #include "render/state.h"
-#include "shell/display.h"
 #include "support/random.h"
 #include "sync/music.h"
 #include "sync/track.h"

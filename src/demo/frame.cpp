@@ -1,5 +1,6 @@
 #include "demo/demo.h"
 
+#include "common/winproc.h"
 #include "demo/cloud_scene.h"
 #include "demo/layers.h"
 #include "demo/passes.h"
@@ -9,7 +10,6 @@
 #include "render/flags.h"
 #include "render/state.h"
 #include "render/texture.h"
-#include "shell/winproc.h"
 #include "sync/music.h"
 #include "sync/track.h"
 

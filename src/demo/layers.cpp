@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/display.h"
 #include "demo/passes.h"
 #include "demo/resources.h"
 #include "demo/track_camera.h"
@@ -10,7 +11,6 @@
 #include "render/flags.h"
 #include "render/state.h"
 #include "render/texture.h"
-#include "shell/display.h"
 #include "support/random.h"
 #include "sync/music.h"
 #include "sync/track.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/report.h"
 #include "demo/resources.h"
 #include "geometry/obj.h"
-#include "shell/report.h"
 #include "support/memory.h"
 #include "support/random.h"
 

@@ -1,7 +1,7 @@
 #include "demo/targets.h"
 
+#include "common/display.h"
 #include "render/flags.h"
-#include "shell/display.h"
 
 RenderTarget* sceneTarget;
 RenderTarget* warmupTarget;

@@ -1,6 +1,6 @@
 #include "geometry/client_arrays.h"
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 void quobResetClientArrays()
 {

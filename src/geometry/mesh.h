@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 #include "support/vec3.h"
 
 struct MeshFace {

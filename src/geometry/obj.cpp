@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/report.h"
 #include "geometry/obj_block.h"
 #include "geometry/obj_lines.h"
 #include "geometry/obj_numbers.h"
-#include "shell/report.h"
 #include "support/files.h"
 #include "support/memory.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/report.h"
+#include "common/report.h"
 #include "support/memory.h"
 
 enum {

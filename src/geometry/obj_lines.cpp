@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/report.h"
+#include "common/report.h"
 
 int quobObjNextSpan(ObjLines* lines, const char** start, int32_t* length)
 {

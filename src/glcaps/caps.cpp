@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/display.h"
+#include "common/report.h"
+#include "common/winproc.h"
 #include "platform/window.h"
 #include "render/target.h"
-#include "shell/display.h"
-#include "shell/report.h"
-#include "shell/winproc.h"
 
 static const GLubyte* quobRealGetString(GLenum name)
 {

@@ -1,8 +1,8 @@
 // Capability checks: every OpenGL extension and limit the engine needs, tested
 // in a fixed order with one fatal message each, and the fetching of the entry
-// points declared in glprocs.h.
+// points declared in common/glprocs.h.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 // 1 if name is one whole space-separated token of the current extension string.
 int quobHasExtension(const char* name);

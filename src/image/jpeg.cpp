@@ -8,10 +8,10 @@
 
 #include <jpeglib.h>
 
+#include "common/report.h"
 #include "image/jpeg_warning.h"
 #include "image/texture_upload.h"
 #include "render/loadbar.h"
-#include "shell/report.h"
 #include "support/files.h"
 #include "support/memory.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
+#include "common/report.h"
 #include "render/texture.h"
-#include "shell/report.h"
 #include "support/memory.h"
 #include "support/vec3.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/report.h"
+#include "common/report.h"
 #include "support/memory.h"
 
 ParticleKey quobParticleKeys[QUOB_MAX_PARTICLES];

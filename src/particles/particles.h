@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 #include "render/camera.h"
 #include "render/state.h"
 #include "render/texture.h"

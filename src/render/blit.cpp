@@ -2,7 +2,7 @@
 // the whole viewport and self-contained between quobPushState and quobPopState.
 #include "render/texture.h"
 
-#include "shell/report.h"
+#include "common/report.h"
 
 void quobDrawTarget(const RenderTarget* target, const Color4* colour, int flags)
 {

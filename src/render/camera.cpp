@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/display.h"
 #include "render/target.h"
-#include "shell/display.h"
 
 void quobPerspective(float fov, float offsetX, float offsetY, float zNear, float zFar, float roll)
 {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/display.h"
-#include "shell/report.h"
+#include "common/display.h"
+#include "common/report.h"
 #include "support/memory.h"
 
 static RenderTarget* fboStack[QUOB_FBO_STACK_SIZE];

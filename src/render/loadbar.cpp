@@ -1,9 +1,9 @@
 #include "render/loadbar.h"
 
-#include "glcaps/glprocs.h"
+#include "common/display.h"
+#include "common/glprocs.h"
+#include "common/winproc.h"
 #include "render/target.h"
-#include "shell/display.h"
-#include "shell/winproc.h"
 
 int quobLoadStep = 0;
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/report.h"
 #include "render/texture.h"
-#include "shell/report.h"
 #include "support/files.h"
 #include "support/memory.h"
 

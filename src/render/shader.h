@@ -6,7 +6,7 @@
 // returns, quobLoadShader reads both files again and retries until the pair
 // links, so a shader can be fixed on disk while the box is open.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 // A linked program object.
 typedef GLhandleARB ShaderProgram;

@@ -6,7 +6,7 @@
 // (render/flags.h) and brackets self-contained work with quobPushState and
 // quobPopState.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 #include "render/flags.h"
 
 struct Color4 {

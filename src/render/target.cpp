@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/report.h"
 #include "render/flags.h"
 #include "render/loadbar.h"
 #include "render/texture.h"
-#include "shell/report.h"
 #include "support/memory.h"
 #include "support/random.h"
 

@@ -6,7 +6,7 @@
 // follows the top of the stack. Entry 0 is the window, whose viewport is the
 // letterboxed 16:9 band of the screen.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 struct RenderTarget {
     GLuint fbo;          // 0 for the window

@@ -1,6 +1,6 @@
 #include "render/texture.h"
 
-#include "shell/report.h"
+#include "common/report.h"
 
 float texgenPlaneS[4] = {1, 0, 0, 0};
 float texgenPlaneT[4] = {0, 0, 1, 0};

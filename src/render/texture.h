@@ -3,7 +3,7 @@
 // texture-coordinate generation, binding on unit 0, the texture-matrix scale
 // and translate, and the two full-screen blits of targets and images.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 #include "render/flags.h"
 #include "render/state.h"
 #include "render/target.h"

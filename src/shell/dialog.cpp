@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/display.h"
+#include "common/report.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/display.h"
-#include "shell/report.h"
 #include "shell/settings.h"
 
 static const QuobDialogOps platformOps = {quobGetDlgItem, quobSendItemMessage, quobCheckDlgButton,

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "author/author.h"
+#include "common/display.h"
+#include "common/glprocs.h"
 #include "demo/demo.h"
-#include "glcaps/glprocs.h"
 #include "platform/sys.h"
 #include "platform/window.h"
-#include "shell/display.h"
 #include "shell/startup.h"
 #include "sync/music.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/window.h"
+#include "common/display.h"
+#include "common/report.h"
 #include "platform/dialog.h"
+#include "platform/window.h"
 #include "shell/dialog.h"
-#include "shell/display.h"
-#include "shell/report.h"
 
 int quobModeAcceptable(int width, int height, int bitsPerPixel, int developerMode)
 {

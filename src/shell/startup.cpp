@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "author/author.h"
+#include "common/display.h"
+#include "common/report.h"
+#include "common/winproc.h"
 #include "demo/demo.h"
 #include "glcaps/caps.h"
 #include "platform/sys.h"
 #include "platform/window.h"
 #include "render/state.h"
-#include "shell/display.h"
-#include "shell/report.h"
 #include "shell/settings.h"
-#include "shell/winproc.h"
 #include "sync/music.h"
 
 void quobInit()

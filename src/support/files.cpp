@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/report.h"
+#include "common/report.h"
 
 static char* loadOrReport(const char* path, int32_t extra, int32_t* size)
 {

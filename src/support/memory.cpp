@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/report.h"
+#include "common/report.h"
 
 alignas(16) static unsigned char tempArena[QUOB_TEMP_ARENA_SIZE];
 static unsigned char* tempTop = tempArena;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/report.h"
+#include "common/report.h"
 #include "support/check.h"
 #include "support/files.h"
 #include "sync/text.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "shell/display.h"
-#include "shell/report.h"
-#include "shell/winproc.h"
+#include "common/display.h"
+#include "common/report.h"
+#include "common/winproc.h"
 
 HSTREAM quobMusic = 0;
 SyncDevice* quobSync = nullptr;

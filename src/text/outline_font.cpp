@@ -1,6 +1,6 @@
 #include "text/outline_font.h"
 
-#include "shell/report.h"
+#include "common/report.h"
 
 GLuint fontListBase = 0;
 GLYPHMETRICSFLOAT fontMetrics[256];

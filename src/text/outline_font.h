@@ -1,7 +1,7 @@
 // Solid outline-font text: the letters of the "Arial" font made once into
 // display lists, and strings drawn with them scaled to a fixed width.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 #include "platform/font.h"
 
 // The first of 256 consecutive display lists: list fontListBase + n draws the

@@ -3,9 +3,9 @@
 // pixel; nothing else is returned without its full size.
 #include <cstdlib>
 
+#include "common/winproc.h"
 #include "fuzz_support.h"
 #include "image/jpeg.h"
-#include "shell/winproc.h"
 
 void fuzzStubGL();
 

@@ -2,9 +2,9 @@
 // seam pairs inside its vertices.
 #include <cstdlib>
 
+#include "common/winproc.h"
 #include "fuzz_support.h"
 #include "geometry/obj.h"
-#include "shell/winproc.h"
 
 void fuzzStubGL();
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/report.h"
+#include "common/report.h"
 
 // The developer mode's carry-on, without boxes: every reader must survive its
 // own reports returning.

@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 static volatile unsigned sink;
 

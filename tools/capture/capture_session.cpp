@@ -1,6 +1,6 @@
 #include "capture_session.h"
 
-#include "shell/display.h"
+#include "common/display.h"
 #include "shell/headless.h"
 
 void captureSessionStart(CaptureSession* s, MediaOut* media)

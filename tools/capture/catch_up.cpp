@@ -1,6 +1,6 @@
 #include "catch_up.h"
 
-#include "shell/display.h"
+#include "common/display.h"
 #include "shell/headless.h"
 
 // The last frame up to `first` that draws a scene of its own, which every

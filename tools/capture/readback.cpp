@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/report.h"
 #include "platform/window.h"
-#include "shell/report.h"
 
 static PFNGLMAPBUFFERARBPROC mapBuffer;
 static PFNGLUNMAPBUFFERARBPROC unmapBuffer;

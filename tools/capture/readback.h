@@ -3,7 +3,7 @@
 // ring comes round to it again, so that the copy of a frame overlaps the
 // drawing of the frames after it.
 #pragma once
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 enum { READBACK_RING = 3 };
 

@@ -1,16 +1,21 @@
-#include "shell/report.h"
+#include "common/report.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/sys.h"
-#include "shell/display.h"
 
 QuobReportHook quobReportHook = nullptr;
+static QuobFatalCleanup fatalCleanup = nullptr;
 
 static char fatalBuffer[QUOB_MESSAGE_SIZE];
 static char warnBuffer[QUOB_MESSAGE_SIZE];
+
+void quobSetFatalCleanup(QuobFatalCleanup cleanup)
+{
+    fatalCleanup = cleanup;
+}
 
 int quobDeveloperMode()
 {
@@ -32,7 +37,8 @@ void quobFatal(const char* message)
     quobReport(message, 1);
     if (quobDeveloperMode())
         return;
-    quobShutdown();
+    if (fatalCleanup)
+        fatalCleanup();
     exit(1);
 }
 

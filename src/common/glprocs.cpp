@@ -1,4 +1,4 @@
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
 
 #define QUOB_DEFINE_PROC(type, name) type quob_##name = nullptr;
 QUOB_GL_PROCS(QUOB_DEFINE_PROC)

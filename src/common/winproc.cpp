@@ -1,4 +1,4 @@
-#include "shell/winproc.h"
+#include "common/winproc.h"
 
 #include "platform/window.h"
 

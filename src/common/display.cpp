@@ -1,9 +1,9 @@
-#include "shell/display.h"
+#include "common/display.h"
 
-#include "glcaps/glprocs.h"
+#include "common/glprocs.h"
+#include "common/report.h"
+#include "common/winproc.h"
 #include "platform/window.h"
-#include "shell/report.h"
-#include "shell/winproc.h"
 
 DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f};
 HWND quobWindow = nullptr;
@@ -39,6 +39,7 @@ HWND quobMakeWindow(const char* className, const char* title, int fullscreen, in
 
 HWND quobOpenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc)
 {
+    quobSetFatalCleanup(quobShutdown);
     DisplayMode mode;
     if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
         return nullptr;
@@ -99,6 +100,7 @@ static int quobChooseFinalFormat(int depthBits)
 
 int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc)
 {
+    quobSetFatalCleanup(quobShutdown);
     quobReleaseBootstrap();
     DisplayMode mode;
     if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))

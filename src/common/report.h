@@ -13,6 +13,12 @@ void quobFatalf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void quobWarn(const char* message);
 void quobWarnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// What a fatal error runs before it ends the process. The display sets its
+// orderly release here when it opens a window; until then there is nothing to
+// release and a fatal error ends the process at once.
+typedef void (*QuobFatalCleanup)();
+void quobSetFatalCleanup(QuobFatalCleanup cleanup);
+
 // Whether FUCK_QUOB is set.
 int quobDeveloperMode();
 

@@ -8,7 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "report_capture.h"
-#include "shell/dialog.h"
+#include "shell/dialog_proc.h"
 #include "shell/settings.h"
 #include "test_env.h"
 

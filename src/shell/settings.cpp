@@ -7,7 +7,7 @@
 #include "common/report.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/dialog.h"
+#include "shell/dialog_proc.h"
 
 int quobModeAcceptable(int width, int height, int bitsPerPixel, int developerMode)
 {

@@ -1,4 +1,4 @@
-#include "shell/dialog.h"
+#include "shell/dialog_proc.h"
 
 #include <cstdio>
 

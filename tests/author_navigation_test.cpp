@@ -89,6 +89,8 @@ TEST(AuthorNavigation, TypedPatternNumbersAndFrameSteps)
     } cases[] = {
         {{'3', '9', VK_BACK, VK_RETURN}, 192, true},
         {{VK_NUMPAD0 + 2, VK_RETURN}, 128, true},
+        // A second number typed after a longer first one: nothing of the first.
+        {{'0', '0', '1', VK_RETURN, '2', VK_RETURN}, 128, true},
         {{VK_RETURN}, 100.3, true},
         {{VK_RIGHT}, 100.5, false},
         {{VK_RIGHT, VK_RIGHT}, 101, false},
@@ -108,6 +110,42 @@ TEST(AuthorNavigation, TypedPatternNumbersAndFrameSteps)
         EXPECT_NEAR(quobMusicRow(s), c.row, c.playing ? 0.5 : 0.002) << "keys from " << c.keys[0];
         EXPECT_EQ(quobMusicIsPlaying(s), c.playing) << "keys from " << c.keys[0];
         EXPECT_STREQ(n.typed, "");
+    }
+    quobMusicPause(s, 1);
+}
+
+// The show's end (here at row 200 of the tone) pauses the music on the last
+// frame step before it, whether the music plays there or is moved past it.
+TEST(AuthorNavigation, MusicStopsBeforeTheEnd)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    QuobNavigation n;
+    quobNavigationReset(&n);
+    struct Case {
+        double from;
+        bool playing;
+        std::vector<WPARAM> keys;
+        double row;  // afterwards
+        bool playingAfter;
+    } cases[] = {
+        {150, true, {}, 150, true},
+        {198.6, true, {}, 199.5, false},
+        {199.5, false, {VK_RIGHT}, 199.5, false},
+        {190, false, {VK_NEXT}, 199.5, false},
+        {199.5, false, {VK_LEFT}, 199, false},
+    };
+    for (const Case& c : cases) {
+        seek(s, c.from);
+        quobMusicPause(s, !c.playing);
+        for (WPARAM key : c.keys) {
+            quobLastMessage = MSG{nullptr, WM_KEYDOWN, key, 0};
+            quobTransportKeys();
+            quobNavigationKey(&n, s, key);
+        }
+        quobNavigationStopBefore(&n, s, 200);
+        EXPECT_NEAR(quobMusicRow(s), c.row, c.playingAfter ? 0.5 : 0.002) << "from " << c.from;
+        EXPECT_EQ(quobMusicIsPlaying(s), c.playingAfter) << "from " << c.from;
     }
     quobMusicPause(s, 1);
 }

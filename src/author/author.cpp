@@ -73,6 +73,12 @@ void quobAuthorFrameStart()
     quobNavigationFrame(&quobAuthor.navigation, quobMusic);
 }
 
+void quobAuthorStopBeforeEnd()
+{
+    if (quobAuthor.enabled)
+        quobNavigationStopBefore(&quobAuthor.navigation, quobMusic, QUOB_SHOW_END_ROW);
+}
+
 static const char* quobTransportName()
 {
     switch (quobAudioIsActive(quobMusic)) {

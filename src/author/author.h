@@ -19,6 +19,10 @@ void quobAuthorUseFolder(const char* folder);
 void quobAuthorStart();
 // Before every frame: changed sources take effect, the loop is kept.
 void quobAuthorFrameStart();
+// Before every frame of the interactive show, after quobAuthorFrameStart: in
+// author mode the music pauses on the last frame before the show's end
+// instead of letting the show end (Escape still ends it).
+void quobAuthorStopBeforeEnd();
 // After every frame, over the picture: the readout when shown, and the
 // problems with the sources. Draws nothing when there is nothing to show.
 void quobAuthorFrameEnd();

@@ -46,8 +46,10 @@ static int quobTypeKey(QuobNavigation* n, HSTREAM stream, WPARAM key)
     size_t length = strlen(n->typed);
     int digit = key >= '0' && key <= '9' ? (int)(key - '0') : key >= VK_NUMPAD0 && key <= VK_NUMPAD9 ? (int)(key - VK_NUMPAD0) : -1;
     if (digit >= 0) {
-        if (length < QUOB_TYPED_DIGITS)
+        if (length < QUOB_TYPED_DIGITS) {
             n->typed[length] = (char)('0' + digit);
+            n->typed[length + 1] = 0;
+        }
         return 1;
     }
     if (key == VK_BACK) {
@@ -60,7 +62,7 @@ static int quobTypeKey(QuobNavigation* n, HSTREAM stream, WPARAM key)
         int lastPattern = (QUOB_SHOW_END_ROW - 1) / 64;
         if (length > 0)
             quobMusicSeekRow(stream, std::min(atoi(n->typed), lastPattern) * 64);
-        n->typed[0] = 0;
+        memset(n->typed, 0, sizeof n->typed);
         return 1;
     }
     return 0;
@@ -101,4 +103,17 @@ void quobNavigationFrame(QuobNavigation* n, HSTREAM stream)
         quobMusicSeekRow(stream, n->loopStart);
         n->lastRow = quobMusicRow(stream);
     }
+}
+
+void quobNavigationStopBefore(QuobNavigation* n, HSTREAM stream, double endRow)
+{
+    double last = endRow - QUOB_FRAME_STEP_ROWS;
+    double row = quobMusicRow(stream);
+    int playing = quobMusicIsPlaying(stream);
+    if (row < (playing ? last - 1.0 : last + QUOB_STEP_SLACK))
+        return;
+    if (playing)
+        quobMusicPause(stream, 1);
+    quobMusicSetRow(stream, last);
+    n->lastRow = quobMusicRow(stream);
 }

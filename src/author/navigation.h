@@ -28,3 +28,8 @@ int quobNavigationKey(QuobNavigation* n, HSTREAM stream, WPARAM key);
 // Before every frame: music that plays from inside the loop (its end row
 // included) past its end goes back to its start.
 void quobNavigationFrame(QuobNavigation* n, HSTREAM stream);
+// Before every frame of a run on the real clock: music that reaches the last
+// frame step before endRow (a row sooner while it plays, so that the frame
+// drawn next still falls before it), or is moved past it, pauses on that
+// step. The show then stays open at its end instead of ending.
+void quobNavigationStopBefore(QuobNavigation* n, HSTREAM stream, double endRow);

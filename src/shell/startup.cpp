@@ -57,6 +57,7 @@ void quobStartup()
 void quobFrame()
 {
     quobAuthorFrameStart();
+    quobAuthorStopBeforeEnd();
     demoFrame();
     quobAuthorFrameEnd();
     glFinish();

@@ -207,6 +207,10 @@ case_author() {
     wait_stderr "$work/src/dstrukt.fs:[0-9]*:[0-9]*: error" 10 || fail "the broken shader was not reported"
     wait_mean '> 0' 5 || fail "the problems are not on the screen"
     kill -0 "$quob_pid" 2>/dev/null || fail "the broken sources ended the program"
+    # Pattern 119, playing: the show reaches its end a second later and waits there.
+    xdotool key 1 1 9 Return space
+    sleep $((4 * scale))
+    kill -0 "$quob_pid" 2>/dev/null || fail "the show's end ended author mode"
     xdotool key Escape
     wait_exit 30
     [ "$status" = 0 ] || fail "Escape in author mode ended the program with status $status"

@@ -2,6 +2,8 @@
 // the next look, broken ones keep the last good tracks and say where.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -58,15 +60,17 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
     std::filesystem::path text = testTempDir() / "choreography.txt";
     const std::string path = text.string();
     // The note on a name nothing reads stands with the tracks it belongs to.
-    const std::string typo = path + ": track \"typo\" is read by nothing in the show";
+    const std::string typo = path + ":3: track \"typo\" is read by nothing in the show";
+    static const char fifo[] = "(a FIFO)";
     struct Step {
-        const char* text;  // null: the file is removed
+        const char* text;  // null: the file is removed; fifo: a FIFO without a writer
         float a, b;        // at row 50 afterwards
         std::vector<std::string> problems;
     } steps[] = {
         {"track a\n 0 1 lerp\n 100 3\ntrack b\n 0 7\n", 2, 7, {}},
         {"track a\n 0 5\n 10 x\n", 2, 7, {path + ":3: bad value \"x\""}},
         {"track a\n 0 5\ntrack typo\n 0 1\n", 5, 0, {typo}},
+        {fifo, 5, 0, {"error opening file: " + path + " (not a regular file)", typo}},
         {nullptr, 5, 0, {"error opening file: " + path, typo}},
         {"track a\n 0 1\ntrack a\n", 5, 0, {path + ":3: track \"a\" is already defined on line 1", typo}},
         {"track b\n 0:01 -1 hold\n", 0, -1, {}},
@@ -77,10 +81,11 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
     quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text ? step.text : "(removed)");
-        if (step.text)
+        std::filesystem::remove(text);
+        if (step.text == fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else if (step.text)
             writeFile(text, step.text);
-        else
-            std::filesystem::remove(text);
         int applied;
         std::string said = polledStderr(&s, &applied);
         EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), step.a);
@@ -92,6 +97,34 @@ TEST(AuthorTracks, BrokenEditsKeepTheLastGoodTracksAndSayWhere)
         EXPECT_EQ(polledStderr(&s, &applied), "") << "a standing problem is said once";
         EXPECT_EQ(applied, 0);
     }
+    sync_device_free(d);
+}
+
+// A misspelled name leaves the real track without keys: the note says where
+// the name stands and which name was likely meant.
+TEST(AuthorTracks, AnUnknownNameIsNotedWithItsLineAndTheNearestName)
+{
+    std::filesystem::path text = testTempDir() / "choreography.txt";
+    const std::string path = text.string();
+    writeFile(text, "# the camera\ntrack cam.dst\n 0 1\n\ntrack Glow.Mult\ntrack words\ntrack typo\ntrack w\n");
+    SyncDevice* d = sync_device_new("unused");
+    for (const char* name : {"cam.dist", "glow.mult", "word"})
+        sync_add_track(d, name);
+    QuobSources s;
+    quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
+    int applied;
+    std::string said = polledStderr(&s, &applied);
+    const std::string nothing = "\" is read by nothing in the show";
+    std::vector<std::string> notes = {
+        path + ":2: track \"cam.dst" + nothing + "; did you mean \"cam.dist\"?",
+        path + ":5: track \"Glow.Mult" + nothing + "; did you mean \"glow.mult\"?",
+        path + ":6: track \"words" + nothing + "; did you mean \"word\"?",
+        path + ":7: track \"typo" + nothing,
+        path + ":8: track \"w" + nothing,
+    };
+    EXPECT_EQ(quobSourcesProblems(&s), notes);
+    for (const std::string& note : notes)
+        EXPECT_NE(said.find("QUOB author: " + note + "\n"), std::string::npos) << said;
     sync_device_free(d);
 }
 

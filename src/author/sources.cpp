@@ -62,15 +62,13 @@ void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* dev
 static int quobReloadTracks(QuobSources* s)
 {
     std::string problem;
-    std::vector<std::string> unknown;
-    if (sync_load_text(s->device, s->tracks.path.c_str(), &problem, &unknown)) {
+    std::vector<std::string> notes;
+    if (sync_load_text(s->device, s->tracks.path.c_str(), &problem, &notes)) {
         quobSetProblem(&s->tracksProblem, problem, s->tracks.path);
         return 0;
     }
     quobSetProblem(&s->tracksProblem, "", s->tracks.path);
-    s->tracksNotes.clear();
-    for (const std::string& name : unknown)
-        s->tracksNotes.push_back(s->tracks.path + ": track \"" + name + "\" is read by nothing in the show");
+    s->tracksNotes = notes;
     quobAuthorSay("tracks read from " + s->tracks.path);
     for (const std::string& note : s->tracksNotes)
         quobAuthorSay(note);

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/file_open.h"
 
 static void fileError(QuobFileError* error, const char* what, const char* path, const char* why)
 {
@@ -14,25 +14,21 @@ static void fileError(QuobFileError* error, const char* what, const char* path, 
         snprintf(error->message, sizeof error->message, "error %s file: %s", what, path);
 }
 
-// fopen succeeds on a directory on some systems, and reading it then fails in
-// ways that say nothing about the cause; on others it fails as if access were
-// denied. Either way a directory is refused here by name.
+// A directory, a FIFO or a device is refused by name, without waiting on it.
 FILE* quobTryOpenFile(const char* path, QuobFileError* error)
 {
     error->missing = 0;
-    FILE* f = fopen(path, "rb");
+    QuobFileKind kind;
+    errno = 0;
+    FILE* f = quobOpenRegularFile(path, &kind);
     int code = errno;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        if (f)
-            fclose(f);
+    if (kind == QUOB_FILE_DIRECTORY)
         fileError(error, "opening", path, "is a directory");
-        return nullptr;
-    }
-    if (!f) {
+    else if (kind == QUOB_FILE_SPECIAL)
+        fileError(error, "opening", path, "not a regular file");
+    else if (!f) {
         error->missing = code == ENOENT;
         fileError(error, "opening", path, error->missing ? nullptr : strerror(code));
-        return nullptr;
     }
     return f;
 }

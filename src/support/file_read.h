@@ -1,7 +1,8 @@
 // Reading files without reporting: for readers that decide for themselves
 // what a missing or unreadable file means (sync tracks, the tools), and under
-// the reporting helpers of support/files.h. Plain standard library, no other
-// part of the engine, so the tools link it alone.
+// the reporting helpers of support/files.h. The standard library and the
+// platform's opening of a file, no other part of the engine, so the tools
+// link it alone.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,8 @@ struct QuobFileError {
 };
 
 // Opens the file for binary reading; null with *error filled when it is
-// missing, a directory or cannot be opened.
+// missing, a directory, not a regular file (a FIFO or a device: refused
+// without waiting on it) or cannot be opened.
 FILE* quobTryOpenFile(const char* path, QuobFileError* error);
 // The open stream's size, rewound to its start; -1 with *error filled when it
 // cannot be told or the size plus extra bytes would pass 2 GiB.

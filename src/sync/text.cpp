@@ -98,7 +98,7 @@ static std::string parseTrackLine(std::istringstream& words, int number, std::ve
     if (known != lineOfName->end())
         return "track \"" + name + "\" is already defined on line " + std::to_string(known->second);
     (*lineOfName)[name] = number;
-    tracks->push_back(SyncTextTrack{name, {}});
+    tracks->push_back(SyncTextTrack{name, {}, number});
     return "";
 }
 

@@ -24,6 +24,7 @@
 struct SyncTextTrack {
     std::string name;
     std::vector<TrackKey> keys;
+    int line = 0;  // where the text starts it (its "track" line), 0 when unknown
 };
 
 // Parses the text read from source (a file name, for the messages); on an

@@ -11,6 +11,11 @@
 // then gives every track of the device the keys the text holds for its name; a
 // track the text leaves out gets none. A text that cannot be read or parsed
 // changes nothing: 1, with "PATH:LINE: what is wrong" (or the file's error) in
-// error. The names of tracks in the text
-// that the device does not hold go to unknown (the show never reads them).
-int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vector<std::string>* unknown);
+// error. Each track of the text that the device does not hold (the show never
+// reads it) gets a note in notes: "PATH:LINE: track "NAME" is read by nothing
+// in the show", and "; did you mean "NAME"?" with the device's nearest name
+// when one is close (a misspelling leaves the real track without keys).
+int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vector<std::string>* notes);
+// The device's name nearest to name, by edits of single characters, when at
+// most a third of the longer name's characters differ; empty when none is.
+std::string sync_nearest_track_name(const SyncDevice* d, const std::string& name);

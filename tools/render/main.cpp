@@ -116,13 +116,13 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
 static bool loadTracks(SyncDevice* device, const std::string& path)
 {
     std::string error;
-    std::vector<std::string> unknown;
-    if (sync_load_text(device, path.c_str(), &error, &unknown)) {
+    std::vector<std::string> notes;
+    if (sync_load_text(device, path.c_str(), &error, &notes)) {
         fprintf(stderr, "quob-render: %s\n", error.c_str());
         return false;
     }
-    for (const std::string& name : device->trackCount ? unknown : std::vector<std::string>{})
-        fprintf(stderr, "quob-render: %s: track \"%s\" is read by nothing in the show\n", path.c_str(), name.c_str());
+    for (const std::string& note : device->trackCount ? notes : std::vector<std::string>{})
+        fprintf(stderr, "quob-render: %s\n", note.c_str());
     return true;
 }
 

@@ -167,6 +167,18 @@ TEST(AuthorReadout, PatternRowsAndFrameClock)
     quobFrameClockTick(&c, 2300);  // one slow frame
     EXPECT_DOUBLE_EQ(c.framesPerSecond, 1.25);
     EXPECT_DOUBLE_EQ(c.msPerFrame, 800.0);
+
+    // Live, the measured rate and the music's state; rendering headless, the
+    // render's own rate.
+    QuobNavigation n;
+    quobNavigationReset(&n);
+    QuobReadoutState live = {64, "paused", &c, 1, 0, &n, nullptr, 0};
+    QuobReadoutState rendering = live;
+    rendering.renderingFps = 25;
+    EXPECT_EQ(quobReadoutLines(live)[0], "1:00.00  row 64.00  2.56 s  paused");
+    EXPECT_EQ(quobReadoutLines(live)[1], "1.2 fps  800.0 ms/frame  scene 1  overlay 0");
+    EXPECT_EQ(quobReadoutLines(rendering)[0], "1:00.00  row 64.00  2.56 s  rendering");
+    EXPECT_EQ(quobReadoutLines(rendering)[1], "25.0 fps  40.0 ms/frame  scene 1  overlay 0");
 }
 
 // Every track of the show's own choreography appears once, with the value
@@ -186,7 +198,7 @@ TEST(AuthorReadout, ShowsEveryTracksValueAtTheRow)
     quobNavigationReset(&n);
     QuobFrameClock clock = {};
     for (double row : {75.37, 522.5, 1000.25, 1535.9}) {
-        QuobReadoutState state = {row, "paused", &clock, 3, 5, &n, d};
+        QuobReadoutState state = {row, "paused", &clock, 3, 5, &n, d, 0};
         std::vector<std::string> lines = quobReadoutLines(state);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0].rfind(quobPatternRow(row) + "  row ", 0), 0u) << lines[0];

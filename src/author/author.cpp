@@ -25,6 +25,7 @@ struct QuobAuthorState {
     QuobSources sources;
     QuobNavigation navigation;
     QuobFrameClock clock;
+    double renderingFps;
 };
 
 static QuobAuthorState quobAuthor;
@@ -98,7 +99,8 @@ static std::vector<QuobTextLine> quobReadoutPanel()
                               quobTrackInt(quobTracks.fxnum, row),
                               quobTrackInt(quobTracks.leiska, row),
                               &quobAuthor.navigation,
-                              quobSync};
+                              quobSync,
+                              quobAuthor.renderingFps};
     std::vector<QuobTextLine> lines;
     for (const std::string& text : quobReadoutLines(state))
         lines.push_back(QuobTextLine{text, 1.0f, 1.0f, 1.0f});
@@ -162,4 +164,9 @@ void quobAuthorKeys()
 void quobAuthorShowReadout(int show)
 {
     quobAuthor.readout = show;
+}
+
+void quobAuthorRenderingAt(double framesPerSecond)
+{
+    quobAuthor.renderingFps = framesPerSecond;
 }

@@ -30,3 +30,7 @@ void quobAuthorFrameEnd();
 void quobAuthorKeys();
 // Shows or hides the readout (shown when author mode starts).
 void quobAuthorShowReadout(int show);
+// A headless render of this many frames a second on the virtual clock: the
+// readout says "rendering" at that rate instead of the silent music's state
+// and a rate measured on the clock.
+void quobAuthorRenderingAt(double framesPerSecond);

@@ -53,11 +53,13 @@ std::vector<std::string> quobReadoutLines(const QuobReadoutState& s)
 {
     std::vector<std::string> lines;
     char line[160];
+    int rendering = s.renderingFps > 0;
     snprintf(line, sizeof line, "%s  row %.2f  %.2f s  %s", quobPatternRow(s.row).c_str(), s.row, s.row / 25.0,
-             s.transport);
+             rendering ? "rendering" : s.transport);
     lines.push_back(line);
-    snprintf(line, sizeof line, "%.1f fps  %.1f ms/frame  scene %d  overlay %d", s.clock->framesPerSecond,
-             s.clock->msPerFrame, s.scene, s.overlay);
+    snprintf(line, sizeof line, "%.1f fps  %.1f ms/frame  scene %d  overlay %d",
+             rendering ? s.renderingFps : s.clock->framesPerSecond,
+             rendering ? 1000.0 / s.renderingFps : s.clock->msPerFrame, s.scene, s.overlay);
     lines.push_back(line);
     std::string third = quobLoopText(s.navigation);
     if (s.navigation->typed[0])

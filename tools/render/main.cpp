@@ -148,6 +148,7 @@ static bool startShow(const RenderJob& job)
     if (!job.author.empty())
         quobAuthorUseFolder(job.author.c_str());
     quobAuthorShowReadout(job.readout);
+    quobAuthorRenderingAt(job.fps);
     quobStartHeadless(job.width, job.height, job.aspect);
     if (job.tracks.empty() || loadTracks(quobSync, job.tracks))
         return true;

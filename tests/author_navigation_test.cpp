@@ -8,6 +8,7 @@
 
 #include "author/navigation.h"
 #include "author/readout.h"
+#include "author/rebuild_timer.h"
 #include "common/winproc.h"
 #include "music_tone.h"
 #include "sync/data.h"
@@ -179,6 +180,31 @@ TEST(AuthorReadout, PatternRowsAndFrameClock)
     EXPECT_EQ(quobReadoutLines(live)[1], "1.2 fps  800.0 ms/frame  scene 1  overlay 0");
     EXPECT_EQ(quobReadoutLines(rendering)[0], "1:00.00  row 64.00  2.56 s  rendering");
     EXPECT_EQ(quobReadoutLines(rendering)[1], "25.0 fps  40.0 ms/frame  scene 1  overlay 0");
+}
+
+// The frame after a shader rebuild is named when it takes over a second and
+// more than five times the frames before it.
+TEST(AuthorRebuildTimer, NamesOnlyAFrameThatCrawls)
+{
+    const std::string note = "the first frame after rebuilding shader dstrukt, dust took ";
+    struct {
+        double usualMs;
+        uint32_t tookMs;
+        std::string said;
+    } cases[] = {
+        {40, 61200, note + "61.2 s (frames took 40 ms before)"},
+        {40, 1000, ""},
+        {400, 2000, ""},
+        {400, 2001, note + "2.0 s (frames took 400 ms before)"},
+        {0, 1500, note + "1.5 s (frames took 0 ms before)"},
+    };
+    for (const auto& c : cases) {
+        QuobRebuildTimer t = {};
+        EXPECT_EQ(quobRebuildTimerCheck(&t, 5000), "") << "nothing timed";
+        quobRebuildTimerStart(&t, "dstrukt, dust", c.usualMs, 4294967000u);  // across the clock's wrap
+        EXPECT_EQ(quobRebuildTimerCheck(&t, 4294967000u + c.tookMs), c.said);
+        EXPECT_EQ(quobRebuildTimerCheck(&t, 4294967000u + 2 * c.tookMs), "") << "said once";
+    }
 }
 
 // Every track of the show's own choreography appears once, with the value

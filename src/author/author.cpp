@@ -9,6 +9,7 @@
 #include "author/bitmap_font.h"
 #include "author/navigation.h"
 #include "author/readout.h"
+#include "author/rebuild_timer.h"
 #include "author/sources.h"
 #include "author/text_panel.h"
 #include "common/winproc.h"
@@ -26,6 +27,9 @@ struct QuobAuthorState {
     QuobNavigation navigation;
     QuobFrameClock clock;
     double renderingFps;
+    uint32_t lastFrameStart;
+    QuobRebuildTimer rebuildTimer;
+    std::string slowRebuild;  // what the last slow frame after a rebuild was
 };
 
 static QuobAuthorState quobAuthor;
@@ -65,12 +69,42 @@ void quobAuthorStart()
     quobSourcesPoll(&quobAuthor.sources);
 }
 
+// The frame after a rebuild is judged at the start of the one after it.
+static void quobSaySlowRebuild(uint32_t now)
+{
+    std::string slow = quobRebuildTimerCheck(&quobAuthor.rebuildTimer, now);
+    if (slow.empty())
+        return;
+    fprintf(stderr, "QUOB author: %s\n", slow.c_str());
+    fflush(stderr);
+    quobAuthor.slowRebuild = slow;
+}
+
+// Shaders the poll rebuilt: the frame starting now is timed against the
+// clock's average, or the last frame's time before the clock has one.
+static void quobTimeRebuild(uint32_t now, double lastFrameMs)
+{
+    if (quobAuthor.sources.rebuilt.empty())
+        return;
+    std::string names;
+    for (const std::string& name : quobAuthor.sources.rebuilt)
+        names += (names.empty() ? "" : ", ") + name;
+    double usual = quobAuthor.clock.msPerFrame > 0 ? quobAuthor.clock.msPerFrame : lastFrameMs;
+    quobAuthor.slowRebuild.clear();
+    quobRebuildTimerStart(&quobAuthor.rebuildTimer, names, usual, now);
+}
+
 void quobAuthorFrameStart()
 {
-    quobFrameClockTick(&quobAuthor.clock, quobSysMilliseconds());
+    uint32_t now = quobSysMilliseconds();
+    double lastFrameMs = quobAuthor.clock.started ? (double)(uint32_t)(now - quobAuthor.lastFrameStart) : 0;
+    quobAuthor.lastFrameStart = now;
+    quobFrameClockTick(&quobAuthor.clock, now);
     if (!quobAuthor.started)
         return;
+    quobSaySlowRebuild(now);
     quobSourcesPoll(&quobAuthor.sources);
+    quobTimeRebuild(now, lastFrameMs);
     quobNavigationFrame(&quobAuthor.navigation, quobMusic);
 }
 
@@ -109,11 +143,20 @@ static std::vector<QuobTextLine> quobReadoutPanel()
     return lines;
 }
 
+// The sources' problems and notes, then the last slow frame after a rebuild.
+static std::vector<std::string> quobAuthorProblems()
+{
+    std::vector<std::string> problems = quobSourcesProblems(&quobAuthor.sources);
+    if (!quobAuthor.slowRebuild.empty())
+        problems.push_back(quobAuthor.slowRebuild);
+    return problems;
+}
+
 // Every line of the standing problems, cut to the width of the picture.
 static std::vector<QuobTextLine> quobProblemPanel(int columns)
 {
     std::vector<QuobTextLine> lines;
-    for (const std::string& problem : quobSourcesProblems(&quobAuthor.sources)) {
+    for (const std::string& problem : quobAuthorProblems()) {
         std::istringstream text(problem);
         std::string line;
         while (std::getline(text, line))
@@ -131,7 +174,7 @@ static std::vector<QuobTextLine> quobProblemPanel(int columns)
 void quobAuthorFrameEnd()
 {
     int typing = quobAuthor.navigation.typed[0] != 0;
-    int troubled = quobAuthor.started && !quobSourcesProblems(&quobAuthor.sources).empty();
+    int troubled = quobAuthor.started && !quobAuthorProblems().empty();
     if (!quobAuthor.readout && !typing && !troubled)
         return;
     GLint viewport[4];

@@ -109,13 +109,16 @@ static int quobReloadShader(QuobShaderSource* source)
 int quobSourcesPoll(QuobSources* s)
 {
     int applied = 0;
+    s->rebuilt.clear();
     if (s->device && quobWatchChanged(&s->tracks))
         applied += quobReloadTracks(s);
     for (QuobShaderSource& source : s->shaders) {
         int changed = quobWatchChanged(&source.vs);
         changed |= quobWatchChanged(&source.fs);
-        if (changed)
-            applied += quobReloadShader(&source);
+        if (changed && quobReloadShader(&source)) {
+            s->rebuilt.push_back(source.name);
+            applied++;
+        }
     }
     return applied;
 }

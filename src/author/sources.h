@@ -24,6 +24,7 @@ struct QuobSources {
     std::string tracksProblem;
     std::vector<std::string> tracksNotes;  // tracks of the text that nothing reads
     std::vector<QuobShaderSource> shaders;
+    std::vector<std::string> rebuilt;  // the shaders the last poll rebuilt
 };
 
 // The name of the choreography's text in a folder of sources.
@@ -38,7 +39,7 @@ void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* dev
                       int count);
 // Reads again whatever changed since the last call (on the first call, every
 // source that differs from what runs). Returns the number of sources that
-// took effect.
+// took effect; the names of the shaders among them are in rebuilt.
 int quobSourcesPoll(QuobSources* s);
 // The problems standing now, then the notes, one text each.
 std::vector<std::string> quobSourcesProblems(const QuobSources* s);

@@ -142,7 +142,7 @@ static std::vector<std::string> partFiles(const std::filesystem::path& dir)
 
 TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
 {
-    std::filesystem::path dir = testTempDir();
+    std::filesystem::path dir = runTestDir();
     std::string d = dir.string() + "/";
     std::string big = "track a\n 0 1\ntrack b\n";
     for (int row = 0; row < 200; row++)
@@ -173,7 +173,7 @@ TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
         EXPECT_EQ(runCommand(c.command, dir, &message), 1) << c.command;
         EXPECT_EQ(message, "quob-tracks: " + c.message + "\n");
         for (const char* name : old)
-            EXPECT_EQ(readBytes(dir / name), std::string("old ") + name) << c.command;
+            EXPECT_TRUE(readBytes(dir / name) == std::string("old ") + name) << name << " after " << c.command;
         EXPECT_EQ(partFiles(dir), std::vector<std::string>{}) << c.command;
     }
 
@@ -183,11 +183,12 @@ TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
     EXPECT_EQ(readBytes(dir / "sync_b.track"), sync_track_bytes({"b", {{64, 2, SYNC_HOLD}}}));
     EXPECT_EQ(readBytes(dir / "expanded.txt").substr(0, 32), "# Made by quob-tracks expand fro");
     EXPECT_EQ(partFiles(dir), std::vector<std::string>{});
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TrackTool, DumpNamesAFolderItCannotReadAndAFailedOutput)
 {
-    std::filesystem::path dir = testTempDir();
+    std::filesystem::path dir = runTestDir();
     std::string d = dir.string() + "/";
     writeFile(dir / "show.txt", "track a\n 0 1\n");
     std::string message;
@@ -203,6 +204,7 @@ TEST(TrackTool, DumpNamesAFolderItCannotReadAndAFailedOutput)
         EXPECT_EQ(runCommand(trackTool(c.arguments), dir, &message), 1) << c.arguments;
         EXPECT_EQ(message, "quob-tracks: " + c.message + "\n");
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TrackText, WritesTheShortestValueThatReadsBack)

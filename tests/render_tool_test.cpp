@@ -1,6 +1,6 @@
 // quob-render's output: the frame-number pattern admits one integer
-// conversion and nothing printf could misuse, and without -o the frames go to
-// a folder of their own.
+// conversion and nothing printf could misuse, without -o the frames go to a
+// folder of their own, and a frame that cannot be written leaves nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -74,5 +74,63 @@ TEST(RenderTool, WritesIntoRendersUnlessToldAndRefusesBadPatterns)
     EXPECT_TRUE(std::filesystem::exists(frame));
     EXPECT_NE(slurp(dir / "err.txt").find((dir / "renders").string()), std::string::npos) << "it says where";
     EXPECT_EQ(slurp(dir / "out.txt"), frame.string() + " 0.000\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FramePattern, FoldersThatCannotTakeAFrameAreNamed)
+{
+    std::filesystem::path dir = runTestDir();
+    std::string d = dir.string() + "/";
+    writeFile(dir / "file", "");
+    std::filesystem::create_directory(dir / "0");
+    struct Case {
+        std::string pattern;
+        int frames;
+        std::string problem;
+    } cases[] = {
+        {d + "f%d.png", 3, ""},
+        {d + "missing/f%d.png", 1, "cannot write into the folder " + d + "missing: No such file or directory"},
+        {d + "file/f%d.png", 1, "cannot write into the folder " + d + "file: Not a directory"},
+        {d + "%d/f.png", 2, "cannot write into the folder " + d + "1: No such file or directory"},
+        {d + std::string(4090, 'a') + "%d", 1, "the path of frame 0 is too long"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameFoldersProblem(c.pattern, c.frames), c.problem) << c.pattern;
+    size_t left = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        left += e.path() != dir / "file" && e.path() != dir / "0";
+    EXPECT_EQ(left, 0u) << "the folders are tried with files that are removed";
+    std::filesystem::remove_all(dir);
+}
+
+// A full disk stands for the limit on file size, which needs no privilege:
+// with SIGXFSZ ignored, a write past it fails with EFBIG. A bad folder is
+// found before the start-up, which here would fail on a video driver that is
+// not there.
+TEST(RenderTool, AFrameThatCannotBeWrittenLeavesNothingAndSaysWhy)
+{
+    std::filesystem::path dir = runTestDir();
+    std::string d = dir.string() + "/", render = std::string("'") + QUOB_RENDER + "' ";
+    writeFile(dir / "f_0.png", "old frame");
+    std::filesystem::create_directory(dir / "g_1.png");
+    struct Case {
+        std::string command, message;
+    } cases[] = {
+        {"sh -c \"trap '' XFSZ; ulimit -f 2; exec " + render + "-s 64x36 -o " + d + "f_%d.png 100\"",
+         "cannot write frame 0 to " + d + "f_0.png: File too large"},
+        {render + "-s 32x18 -o " + d + "g_%d.png 0 1", "cannot write frame 1 to " + d + "g_1.png: Is a directory"},
+        {"SDL_VIDEODRIVER=none " + render + "-o " + d + "missing/f%d.png 0",
+         "cannot write into the folder " + d + "missing: No such file or directory"},
+        {"SDL_VIDEODRIVER=none " + render + "-o " + d + "f_0.png/f%d.png 0",
+         "cannot write into the folder " + d + "f_0.png: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.command + " >/dev/null 2>" + d + "err.txt"), 1) << c.command;
+        EXPECT_EQ(slurp(dir / "err.txt"), "quob-render: " + c.message + "\n");
+    }
+    EXPECT_TRUE(slurp(dir / "f_0.png") == "old frame") << "an old frame stays as it was";
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "g_0.png")) << "the frames before the failed one stay";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".part") << e.path();
     std::filesystem::remove_all(dir);
 }

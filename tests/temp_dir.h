@@ -7,14 +7,22 @@
 #include <fstream>
 #include <string>
 
-inline std::filesystem::path testTempDir()
+inline std::string testTempName()
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / (std::string("quob_") + test->test_suite_name() + "_" + test->name());
+    return std::string("quob_") + test->test_suite_name() + "_" + test->name();
+}
+
+inline std::filesystem::path freshDir(const std::filesystem::path& dir)
+{
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+inline std::filesystem::path testTempDir()
+{
+    return freshDir(std::filesystem::temp_directory_path() / testTempName());
 }
 
 // A folder of the temporary folder for this run alone: tests of several
@@ -22,6 +30,12 @@ inline std::filesystem::path testTempDir()
 inline std::filesystem::path runTempPath(const std::string& name)
 {
     return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
+}
+
+// The test's fresh folder for this run alone, which the test removes when done.
+inline std::filesystem::path runTestDir()
+{
+    return freshDir(runTempPath(testTempName()));
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

@@ -107,6 +107,106 @@ TEST(TrackTool, BadTextFilesEndTheCompileByName)
     EXPECT_FALSE(std::filesystem::exists(dir / "sync_a.track")) << "nothing is written from a refused text";
 }
 
+static std::string trackTool(const std::string& arguments)
+{
+    return std::string(QUOB_TRACKS_TOOL) + " " + arguments;
+}
+
+// The tool under a limit of 1 block on the size of the files it writes, which
+// stands for a full disk and needs no privilege: with SIGXFSZ ignored, a write
+// past it fails with EFBIG.
+static std::string trackToolOnFullDisk(const std::string& arguments)
+{
+    return "sh -c \"trap '' XFSZ; ulimit -f 1; exec " + trackTool(arguments) + "\"";
+}
+
+// A command line run by the shell: its exit status, and what it said on
+// stderr in *message.
+static int runCommand(const std::string& command, const std::filesystem::path& dir, std::string* message)
+{
+    std::filesystem::path errors = dir / "stderr.txt";
+    int status = std::system((command + " 2>" + errors.string()).c_str());
+    *message = readBytes(errors);
+    std::filesystem::remove(errors);
+    return commandExitCode(status);
+}
+
+static std::vector<std::string> partFiles(const std::filesystem::path& dir)
+{
+    std::vector<std::string> parts;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.path().extension() == ".part")
+            parts.push_back(e.path().string());
+    return parts;
+}
+
+TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
+{
+    std::filesystem::path dir = runTestDir();
+    std::string d = dir.string() + "/";
+    std::string big = "track a\n 0 1\ntrack b\n";
+    for (int row = 0; row < 200; row++)
+        big += " " + std::to_string(row) + " 1\n";
+    writeFile(dir / "small.txt", "track a\n 0 1 lerp\ntrack b\n 1:00 2\n");
+    writeFile(dir / "big.txt", big);
+    writeFile(dir / "with_c.txt", "track a\n 0 1\ntrack c\n");
+    const char* old[] = {"sync_a.track", "sync_b.track", "expanded.txt"};
+    for (const char* name : old)
+        writeFile(dir / name, std::string("old ") + name);
+    std::filesystem::create_directory(dir / "sync_c.track");
+
+    struct Case {
+        std::string command, message;
+    } cases[] = {
+        {trackToolOnFullDisk("compile " + d + "big.txt " + d + "sync"),
+         "cannot write " + d + "sync_b.track: File too large"},
+        {trackTool("compile " + d + "with_c.txt " + d + "sync"), "cannot write " + d + "sync_c.track: Is a directory"},
+        {trackTool("compile " + d + "small.txt " + d + "missing/sync"),
+         "cannot write " + d + "missing/sync_a.track: No such file or directory"},
+        {trackToolOnFullDisk("expand " + d + "big.txt " + d + "expanded.txt"),
+         "cannot write " + d + "expanded.txt: File too large"},
+        {trackTool("expand " + d + "small.txt " + d + "sync_c.track"),
+         "cannot write " + d + "sync_c.track: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(runCommand(c.command, dir, &message), 1) << c.command;
+        EXPECT_EQ(message, "quob-tracks: " + c.message + "\n");
+        for (const char* name : old)
+            EXPECT_TRUE(readBytes(dir / name) == std::string("old ") + name) << name << " after " << c.command;
+        EXPECT_EQ(partFiles(dir), std::vector<std::string>{}) << c.command;
+    }
+
+    std::string message;
+    EXPECT_EQ(runCommand(trackTool("compile " + d + "small.txt " + d + "sync"), dir, &message), 0) << message;
+    EXPECT_EQ(runCommand(trackTool("expand " + d + "small.txt " + d + "expanded.txt"), dir, &message), 0) << message;
+    EXPECT_EQ(readBytes(dir / "sync_b.track"), sync_track_bytes({"b", {{64, 2, SYNC_HOLD}}}));
+    EXPECT_EQ(readBytes(dir / "expanded.txt").substr(0, 32), "# Made by quob-tracks expand fro");
+    EXPECT_EQ(partFiles(dir), std::vector<std::string>{});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TrackTool, DumpNamesAFolderItCannotReadAndAFailedOutput)
+{
+    std::filesystem::path dir = runTestDir();
+    std::string d = dir.string() + "/";
+    writeFile(dir / "show.txt", "track a\n 0 1\n");
+    std::string message;
+    ASSERT_EQ(runCommand(trackTool("compile " + d + "show.txt " + d + "sync"), dir, &message), 0) << message;
+    struct Case {
+        std::string arguments, message;
+    } cases[] = {
+        {"dump " + d + "missing/sync", "cannot read the folder " + d + "missing: No such file or directory"},
+        {"dump " + d + "show.txt/sync", "cannot read the folder " + d + "show.txt: Not a directory"},
+        {"dump " + d + "sync >/dev/full", "cannot write to the standard output: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runCommand(trackTool(c.arguments), dir, &message), 1) << c.arguments;
+        EXPECT_EQ(message, "quob-tracks: " + c.message + "\n");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(TrackText, WritesTheShortestValueThatReadsBack)
 {
     std::vector<SyncTextTrack> tracks = {{"a", {{0, 0.7f, SYNC_LERP}, {64, 1.0f / 3.0f, SYNC_HOLD}}}};

@@ -1,7 +1,9 @@
 #include "frame_path.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 // Skips up to three digits; false when there are more.
 static bool skipDigits(const char** p)
@@ -44,4 +46,25 @@ std::string framePath(const std::string& pattern, int frame)
     if (n < 0 || n >= (int)sizeof path)
         return "";
     return path;
+}
+
+std::string frameFoldersProblem(const std::string& pattern, int frames)
+{
+    std::string good;  // the last folder that took a file: most patterns have one
+    for (int frame = 0; frame < frames; frame++) {
+        std::string path = framePath(pattern, frame);
+        if (path.empty())
+            return "the path of frame " + std::to_string(frame) + " is too long";
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        if (folder == good)
+            continue;
+        std::string probe = path + ".part";
+        FILE* file = fopen(probe.c_str(), "wb");
+        if (!file)
+            return "cannot write into the folder " + folder + ": " + strerror(errno);
+        fclose(file);
+        std::remove(probe.c_str());
+        good = folder;
+    }
+    return "";
 }

@@ -10,3 +10,7 @@ const char* framePatternProblem(const char* pattern);
 // The pattern with the frame number put in; empty when the result would not
 // fit in a path. Only for patterns that framePatternProblem accepts.
 std::string framePath(const std::string& pattern, int frame);
+// Whether the folder of each of the first frames' files takes a new file,
+// tried with the frame's own ".part" file (made and removed): empty when they
+// all do, else what is wrong, with the system's reason.
+std::string frameFoldersProblem(const std::string& pattern, int frames);

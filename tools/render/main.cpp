@@ -187,7 +187,7 @@ static bool settleOutput(RenderJob* job)
 }
 
 // Every row of the job into its file, printing each path and row; false at
-// the first frame that cannot be written.
+// the first frame that cannot be written, with the reason.
 static bool renderFrames(const RenderJob& job)
 {
     std::vector<unsigned char> rgba((size_t)job.width * job.height * 4);
@@ -195,9 +195,9 @@ static bool renderFrames(const RenderJob& job)
     for (size_t frame = 0; frame < job.rows.size(); frame++) {
         quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
         milliseconds += 1000.0 / job.fps;
-        std::string path = framePath(job.pattern, (int)frame);
-        if (path.empty() || !pngWrite(path.c_str(), job.width, job.height, rgba.data())) {
-            fprintf(stderr, "quob-render: cannot write frame %zu of %s\n", frame, job.pattern.c_str());
+        std::string path = framePath(job.pattern, (int)frame), error;  // fits: its folder was checked
+        if (!pngWrite(path.c_str(), job.width, job.height, rgba.data(), &error)) {
+            fprintf(stderr, "quob-render: cannot write frame %zu to %s: %s\n", frame, path.c_str(), error.c_str());
             return false;
         }
         printf("%s %.3f\n", path.c_str(), job.rows[frame]);
@@ -212,6 +212,12 @@ int main(int argc, char** argv)
         return usage(why);
     if (!settleOutput(&job))
         return 1;
+    // Where the frames go is known good before the long start-up.
+    std::string problem = frameFoldersProblem(job.pattern, (int)job.rows.size());
+    if (!problem.empty()) {
+        fprintf(stderr, "quob-render: %s\n", problem.c_str());
+        return 1;
+    }
     // The program works from its own folder from here on.
     if (!quobSysEnterProgramFolder())
         return usage("cannot find the program's folder");

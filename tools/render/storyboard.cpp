@@ -112,8 +112,9 @@ int main(int argc, char** argv)
     drawCaptions(sheet, captions);
     for (size_t i = 3; i < sheet.size(); i += 4)
         sheet[i] = 255;
-    if (!pngWrite(b.out.c_str(), sheetWidth, sheetHeight, sheet.data())) {
-        fprintf(stderr, "quob-storyboard: cannot write %s\n", b.out.c_str());
+    std::string error;
+    if (!pngWrite(b.out.c_str(), sheetWidth, sheetHeight, sheet.data(), &error)) {
+        fprintf(stderr, "quob-storyboard: cannot write %s: %s\n", b.out.c_str(), error.c_str());
         return 1;
     }
     printf("%s: %d frames, one every %d rows\n", b.out.c_str(), frames, b.every);

@@ -6,13 +6,16 @@
 //     quob-tracks dump PREFIX                prints every PREFIX_*.track as text
 //     quob-tracks expand CUE-FILE TEXT-FILE  writes the track text with its cues
 //                                            expanded into plain keys
+//
+// Every file is written under its name plus ".part" and takes its own name
+// only once complete (for compile, once every track is written), so that a
+// run that fails leaves the files that were there as they were.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "support/file_read.h"
 #include "sync/cues.h"
@@ -46,33 +49,92 @@ static bool readTracks(const std::string& path, std::vector<SyncTextTrack>* trac
     return false;
 }
 
+static std::string partPath(const std::string& path)
+{
+    return path + ".part";
+}
+
+static void removeParts(const std::vector<std::string>& paths, size_t from)
+{
+    for (size_t i = from; i < paths.size(); i++)
+        remove(partPath(paths[i]).c_str());
+}
+
+static int cannotWrite(const std::string& path, int error)
+{
+    fprintf(stderr, "quob-tracks: cannot write %s: %s\n", path.c_str(), strerror(error));
+    return 1;
+}
+
+// The bytes into path's part file, nothing left of it on failure; 0, or the
+// reason (an errno value) it cannot be written.
+static int writePart(const std::string& path, const std::string& bytes)
+{
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored))
+        return EISDIR;
+    FILE* file = fopen(partPath(path).c_str(), "wb");
+    if (!file)
+        return errno;
+    int error = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : errno;
+    if (fclose(file) != 0 && !error)
+        error = errno;
+    if (error)
+        remove(partPath(path).c_str());
+    return error;
+}
+
+// Every file written to its part file first, then all given their own names;
+// status 1 (with the reason, and no part file left) when one cannot be.
+static int replaceFiles(const std::vector<std::string>& paths, const std::vector<std::string>& contents)
+{
+    for (size_t i = 0; i < paths.size(); i++) {
+        if (int error = writePart(paths[i], contents[i])) {
+            removeParts(paths, 0);
+            return cannotWrite(paths[i], error);
+        }
+    }
+    for (size_t i = 0; i < paths.size(); i++) {
+        if (rename(partPath(paths[i]).c_str(), paths[i].c_str()) != 0) {
+            int error = errno;
+            removeParts(paths, i);
+            return cannotWrite(paths[i], error);
+        }
+    }
+    return 0;
+}
+
 static int compile(const std::string& textPath, const std::string& prefix)
 {
     std::vector<SyncTextTrack> tracks;
     if (!readTracks(textPath, &tracks))
         return 1;
+    std::vector<std::string> paths, contents;
     for (const SyncTextTrack& t : tracks) {
-        std::string path = prefix + "_" + t.name + ".track";
-        std::ofstream out(path, std::ios::binary);
-        out << sync_track_bytes(t);
-        if (!out) {
-            fprintf(stderr, "quob-tracks: cannot write %s\n", path.c_str());
-            return 1;
-        }
+        paths.push_back(prefix + "_" + t.name + ".track");
+        contents.push_back(sync_track_bytes(t));
     }
-    return 0;
+    return replaceFiles(paths, contents);
 }
 
 static int dump(const std::string& prefix)
 {
     fs::path dir = fs::path(prefix).parent_path();
     std::string stem = fs::path(prefix).filename().string() + "_";
+    if (dir.empty())
+        dir = ".";
     std::vector<std::string> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir.empty() ? fs::path(".") : dir)) {
-        std::string name = e.path().filename().string();
+    std::error_code listing;
+    for (fs::directory_iterator it(dir, listing), end; !listing && it != end; it.increment(listing)) {
+        std::string name = it->path().filename().string();
         if (name.size() > stem.size() + 6 && name.compare(0, stem.size(), stem) == 0 &&
-            e.path().extension() == ".track")
-            files.push_back(e.path().string());
+            it->path().extension() == ".track")
+            files.push_back(it->path().string());
+    }
+    if (listing) {
+        fprintf(stderr, "quob-tracks: cannot read the folder %s: %s\n", dir.string().c_str(),
+                listing.message().c_str());
+        return 1;
     }
     std::sort(files.begin(), files.end());
     std::vector<SyncTextTrack> tracks;
@@ -90,7 +152,11 @@ static int dump(const std::string& prefix)
         }
         tracks.push_back(t);
     }
-    std::cout << sync_format_text(tracks);
+    std::string text = sync_format_text(tracks);
+    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+        fprintf(stderr, "quob-tracks: cannot write to the standard output: %s\n", strerror(errno));
+        return 1;
+    }
     return 0;
 }
 
@@ -99,15 +165,10 @@ static int expand(const std::string& cuePath, const std::string& textPath)
     std::vector<SyncTextTrack> tracks;
     if (!readTracks(cuePath, &tracks))
         return 1;
-    std::ofstream out(textPath, std::ios::binary);
-    out << "# Made by quob-tracks expand from " << fs::path(cuePath).filename().string()
-        << ": every cue written out as keys. Edit that file, not this one.\n\n"
-        << sync_format_text(tracks);
-    if (!out) {
-        fprintf(stderr, "quob-tracks: cannot write %s\n", textPath.c_str());
-        return 1;
-    }
-    return 0;
+    std::string text = "# Made by quob-tracks expand from " + fs::path(cuePath).filename().string() +
+                       ": every cue written out as keys. Edit that file, not this one.\n\n" +
+                       sync_format_text(tracks);
+    return replaceFiles({textPath}, {text});
 }
 
 int main(int argc, char** argv)

@@ -128,6 +128,9 @@ TEST(RenderTool, AFrameThatCannotBeWrittenLeavesNothingAndSaysWhy)
         EXPECT_EQ(run(c.command + " >/dev/null 2>" + d + "err.txt"), 1) << c.command;
         EXPECT_EQ(slurp(dir / "err.txt"), "quob-render: " + c.message + "\n");
     }
+    EXPECT_EQ(run(render + "-s 32x18 -o " + d + "h_%d.png 0 >/dev/full 2>" + d + "err.txt"), 1);
+    EXPECT_EQ(slurp(dir / "err.txt"),
+              "quob-render: cannot write the list of frames to the standard output: No space left on device\n");
     EXPECT_TRUE(slurp(dir / "f_0.png") == "old frame") << "an old frame stays as it was";
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "g_0.png")) << "the frames before the failed one stay";
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))

@@ -15,6 +15,7 @@
 // choreography and the shaders from a folder of sources as the program's
 // author mode does (what is broken is reported, and the built version used).
 // --readout draws the author readout over every frame.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -225,5 +226,9 @@ int main(int argc, char** argv)
         return 1;
     bool written = renderFrames(job);
     quobExit();
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "quob-render: cannot write the list of frames to the standard output: %s\n", strerror(errno));
+        return 1;
+    }
     return written ? 0 : 1;
 }

@@ -175,6 +175,9 @@ TEST(TrackCues, ErrorsNameTheLine)
         {"track a\n\nwords 0 99 0..64\n", "cues:3: too many words for the rows: 100 words in 64"},
         {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\""},
         {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
+        {"track a\npulse /../../escaped 0..64 1 4 X\n",
+         "cues:2: bad track name \"/../../escaped\" (letters, digits, '.', '_' and '-' only)"},
+        {"track a\npulse a/b 0..64 1 4 X\n", "cues:2: bad track name \"a/b\" (letters, digits, '.', '_' and '-' only)"},
     };
     for (const Case& c : cases) {
         std::vector<SyncTextTrack> tracks;
@@ -182,4 +185,20 @@ TEST(TrackCues, ErrorsNameTheLine)
         EXPECT_FALSE(sync_parse_cued_text(c.text, "cues", &tracks, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(TrackTool, CueNamesStayInsideThePrefixFolder)
+{
+    // The name would climb out of PREFIX_ when that is a folder.
+    std::filesystem::path dir = testTempDir();
+    std::filesystem::create_directories(dir / "a" / "out" / "sync_");
+    writeFile(dir / "show.txt", "track a\n 0 1\npulse /../../escaped 0..64 1 4 X\n");
+    std::string command = std::string(QUOB_TRACKS_TOOL) + " compile " + (dir / "show.txt").string() + " " +
+                          (dir / "a" / "out" / "sync").string() + " 2>" + (dir / "errors").string();
+    EXPECT_EQ(commandExitCode(std::system(command.c_str())), 1);
+    EXPECT_EQ(readBytes(dir / "errors"), "quob-tracks: " + (dir / "show.txt").string() +
+                                             ":3: bad track name \"/../../escaped\" (letters, digits, '.', '_' and "
+                                             "'-' only)\n");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".track") << e.path();
 }

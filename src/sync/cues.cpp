@@ -104,6 +104,9 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
     int from, to;
     double amount, decay;
+    std::string badName = sync_name_problem(name);
+    if (!badName.empty())
+        return badName;
     if (!parseRange(range, &from, &to))
         return "bad range \"" + range + "\"";
     if (!parseNumber(amountWord, &amount))

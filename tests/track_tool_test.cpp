@@ -161,6 +161,28 @@ TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
     EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
 }
 
+TEST(TrackCues, PulsesReachTheTopOfTheRowRange)
+{
+    // The last pattern of the int range: the row after it is past INT_MAX.
+    struct Case {
+        const char* cue;
+        int lastHit;
+    } cases[] = {
+        {"pulse a 33554431:00..33554431:63 1 4 XXXX\n", 33554431 * 64 + 48},
+        {"pulse a 2147483000..2147483647 1 4 XXXX\n", 33554431 * 64 + 48},
+    };
+    for (const Case& c : cases) {
+        std::vector<SyncTextTrack> tracks = expandCues(std::string("track a\n 0 2\n") + c.cue);
+        ASSERT_EQ(tracks.size(), 1u);
+        const std::vector<TrackKey>& keys = tracks[0].keys;
+        ASSERT_GE(keys.size(), 3u) << c.cue;
+        EXPECT_EQ(keys.back().row, INT_MAX) << "the track's own curve resumes at the end: " << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit - 1), 2) << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit), 3) << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit + 4), 2) << c.cue;
+    }
+}
+
 TEST(TrackCues, ErrorsNameTheLine)
 {
     struct Case {
@@ -170,10 +192,19 @@ TEST(TrackCues, ErrorsNameTheLine)
         {"track a\n 0 1\npulse a 0..64 1 4 X..\n",
          "cues:3: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
         {"track a\npulse a 64..0 1 4 X\n", "cues:2: bad range \"64..0\""},
-        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\""},
-        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\""},
+        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 1 3e9 X\n", "cues:2: bad decay \"3e9\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 1 1e300 X\n", "cues:2: bad decay \"1e300\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\": a number within the float range"},
+        {"track a\npulse a 0..64 1e39 4 X\n", "cues:2: bad amount \"1e39\": a number within the float range"},
+        {"track a\n 0 3e38\npulse a 0..64 2e38 4 ..x.\n",
+         "cues:3: bad amount \"2e38\": the hit at row 32 goes beyond the float range"},
         {"track a\n\nwords 0 99 0..64\n", "cues:3: too many words for the rows: 100 words in 64"},
-        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\""},
+        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\": a whole number from the first word to 16777216"},
+        {"track a\nwords 0 1e10 0..64\n",
+         "cues:2: bad last word \"1e10\": a whole number from the first word to 16777216"},
+        {"track a\nwords 1e39 1e39 0..64\n", "cues:2: bad first word \"1e39\": a whole number from 0 to 16777216"},
+        {"track a\nwords 0 1 0..64 3e9\n", "cues:2: bad slide \"3e9\": whole rows from 1 to 2147483647"},
         {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
         {"track a\npulse /../../escaped 0..64 1 4 X\n",
          "cues:2: bad track name \"/../../escaped\" (letters, digits, '.', '_' and '-' only)"},

@@ -1,6 +1,8 @@
 #include "sync/cues.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -68,11 +70,22 @@ static bool parseRange(const std::string& word, int* from, int* to)
            sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
 }
 
+// A number within the float range, as every key value must be.
 static bool parseNumber(const std::string& word, double* value)
 {
     char* end = nullptr;
     *value = strtod(word.c_str(), &end);
-    return !word.empty() && *end == 0 && std::isfinite(*value);
+    return !word.empty() && *end == 0 && std::fabs(*value) <= FLT_MAX;
+}
+
+// A whole number from low to high, written as any number ("12", "1e3").
+static bool parseWhole(const std::string& word, int low, int high, int* value)
+{
+    double number;
+    if (!parseNumber(word, &number) || number < low || number > high || number != std::floor(number))
+        return false;
+    *value = (int)number;
+    return true;
 }
 
 static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::string& name)
@@ -88,12 +101,13 @@ static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::s
 static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, int from, int to)
 {
     std::vector<std::pair<int, float>> hits;
-    int step = 64 / (int)rhythm.size();
-    for (int pattern = from / 64; pattern * 64 < to; pattern++)
+    long long step = 64 / (long long)rhythm.size();
+    // In 64 bits: the last pattern may reach past the int range.
+    for (long long pattern = from / 64; pattern * 64 < to; pattern++)
         for (size_t i = 0; i < rhythm.size(); i++) {
-            int row = pattern * 64 + (int)i * step;
+            long long row = pattern * 64 + (long long)i * step;
             if (row >= from && row < to && rhythm[i] != '.')
-                hits.push_back({row, rhythm[i] == 'X' ? 1.0f : 0.5f});
+                hits.push_back({(int)row, rhythm[i] == 'X' ? 1.0f : 0.5f});
         }
     return hits;
 }
@@ -102,17 +116,17 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
 {
     std::string name, range, amountWord, decayWord, rhythm, extra;
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
-    int from, to;
-    double amount, decay;
+    int from, to, decay;
+    double amount;
     std::string badName = sync_name_problem(name);
     if (!badName.empty())
         return badName;
     if (!parseRange(range, &from, &to))
         return "bad range \"" + range + "\"";
     if (!parseNumber(amountWord, &amount))
-        return "bad amount \"" + amountWord + "\"";
-    if (!parseNumber(decayWord, &decay) || decay < 1 || decay != std::floor(decay))
-        return "bad decay \"" + decayWord + "\"";
+        return "bad amount \"" + amountWord + "\": a number within the float range";
+    if (!parseWhole(decayWord, 1, INT_MAX, &decay))
+        return "bad decay \"" + decayWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
     if (rhythm.empty() || 64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos)
         return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
     if (!extra.empty())
@@ -126,10 +140,14 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
     for (size_t i = 0; i < hits.size(); i++) {
         int hit = hits[i].first;
         int last = i + 1 < hits.size() ? hits[i + 1].first - 1 : to - 1;
-        int end = std::min(hit + (int)decay, last);
+        int end = (int)std::min((long long)hit + decay, (long long)last);
+        double value = sync_text_value(base, hit) + amount * hits[i].second;
+        if (!(std::fabs(value) <= FLT_MAX))
+            return "bad amount \"" + amountWord + "\": the hit at row " + std::to_string(hit) +
+                   " goes beyond the float range";
         if (hit - 1 > made.keys.back().row)
             made.add(hit - 1, sync_text_value(base, hit - 1), SYNC_HOLD);
-        made.add(hit, (float)(sync_text_value(base, hit) + amount * hits[i].second), SYNC_LERP);
+        made.add(hit, (float)value, SYNC_LERP);
         if (end > hit)
             made.follow(base, end);
     }
@@ -141,28 +159,30 @@ static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>*
 {
     std::string firstWord, lastWord, range, slideWord, extra;
     words >> firstWord >> lastWord >> range >> slideWord >> extra;
-    double first, last, slide = 6;
-    int from, to;
-    if (!parseNumber(firstWord, &first) || first < 0 || first != std::floor(first))
-        return "bad first word \"" + firstWord + "\"";
-    if (!parseNumber(lastWord, &last) || last < first || last != std::floor(last))
-        return "bad last word \"" + lastWord + "\"";
+    int first, last, from, to, slide = 6;
+    // Word numbers are key values: floats hold every whole number up to 2^24.
+    const int lastWordNumber = 1 << 24;
+    if (!parseWhole(firstWord, 0, lastWordNumber, &first))
+        return "bad first word \"" + firstWord + "\": a whole number from 0 to " + std::to_string(lastWordNumber);
+    if (!parseWhole(lastWord, first, lastWordNumber, &last))
+        return "bad last word \"" + lastWord + "\": a whole number from the first word to " +
+               std::to_string(lastWordNumber);
     if (!parseRange(range, &from, &to))
         return "bad range \"" + range + "\"";
-    if (!slideWord.empty() && (!parseNumber(slideWord, &slide) || slide < 1 || slide != std::floor(slide)))
-        return "bad slide \"" + slideWord + "\"";
+    if (!slideWord.empty() && !parseWhole(slideWord, 1, INT_MAX, &slide))
+        return "bad slide \"" + slideWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
-    int count = (int)(last - first) + 1;
+    int count = last - first + 1;
     double share = (double)(to - from) / count;
-    if (share < slide + 1)
+    if (share < slide + 1.0)
         return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
 
     KeyList made;
     for (int i = 0; i < count; i++) {
         int start = from + (int)std::lround(i * share);
         if (i > 0)
-            made.add(start - (int)slide, (float)(first + i - 1), SYNC_EASE);
+            made.add(start - slide, (float)(first + i - 1), SYNC_EASE);
         made.add(start, (float)(first + i), SYNC_HOLD);
     }
     splice(findTrack(tracks, "word"), from, to, made.keys);

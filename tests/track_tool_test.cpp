@@ -185,8 +185,12 @@ TEST(TrackCues, PulsesReachTheTopOfTheRowRange)
 
 TEST(TrackCues, ErrorsNameTheLine)
 {
+    // Ten cues of 99998 keys each are within the bound of a file, eleven not.
+    std::string elevenCues = "track a\n";
+    for (int i = 0; i < 11; i++)
+        elevenCues += "words 0 49998 0..2147483647 1\n";
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"track a\n 0 1\npulse a 0..64 1 4 X..\n",
@@ -209,6 +213,11 @@ TEST(TrackCues, ErrorsNameTheLine)
         {"track a\npulse /../../escaped 0..64 1 4 X\n",
          "cues:2: bad track name \"/../../escaped\" (letters, digits, '.', '_' and '-' only)"},
         {"track a\npulse a/b 0..64 1 4 X\n", "cues:2: bad track name \"a/b\" (letters, digits, '.', '_' and '-' only)"},
+        {"track a\npulse a 0..2147483647 1 4 XXXX\n",
+         "cues:2: too many keys: up to 402653186 for 134217728 hits, more than the 100000 a cue may make"},
+        {"track a\nwords 0 50000 0..2147483647 1\n",
+         "cues:2: too many keys: up to 100002 for 50001 words, more than the 100000 a cue may make"},
+        {elevenCues, "cues:12: too many keys: up to 1099978 for the cues so far, more than the 1000000 a file may make"},
     };
     for (const Case& c : cases) {
         std::vector<SyncTextTrack> tracks;

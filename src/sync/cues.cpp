@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "support/check.h"
 #include "sync/track.h"
 
 float sync_text_value(const SyncTextTrack& track, double row)
@@ -97,10 +98,41 @@ static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::s
     return &tracks->back();
 }
 
+// How many of the rhythm's hits fall in [from, to), counted without making them.
+static long long countHits(const std::string& rhythm, int from, int to)
+{
+    long long count = 0;
+    long long step = 64 / (long long)rhythm.size();
+    for (size_t i = 0; i < rhythm.size(); i++) {
+        // The hits of step i lie at rows pattern * 64 + offset; the sums stay
+        // at or above 0, where division rounds down.
+        long long offset = (long long)i * step;
+        if (rhythm[i] != '.')
+            count += (to - offset + 63) / 64 - (from - offset + 63) / 64;
+    }
+    return count;
+}
+
+// A cue may make up to keys more keys: within the bounds of one cue and of
+// all cues of a file (made counts those of the cues before).
+static std::string reserveKeys(long long keys, long long count, const char* what, long long* made)
+{
+    if (keys > SYNC_KEYS_PER_CUE)
+        return "too many keys: up to " + std::to_string(keys) + " for " + std::to_string(count) + " " + what +
+               ", more than the " + std::to_string(SYNC_KEYS_PER_CUE) + " a cue may make";
+    *made += keys;
+    if (*made > SYNC_CUE_KEYS_PER_FILE)
+        return "too many keys: up to " + std::to_string(*made) + " for the cues so far, more than the " +
+               std::to_string(SYNC_CUE_KEYS_PER_FILE) + " a file may make";
+    return "";
+}
+
 // The rows of the rhythm's hits in [from, to), each with its strength.
 static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, int from, int to)
 {
     std::vector<std::pair<int, float>> hits;
+    if (rhythm.find_first_not_of('.') == std::string::npos)
+        return hits;
     long long step = 64 / (long long)rhythm.size();
     // In 64 bits: the last pattern may reach past the int range.
     for (long long pattern = from / 64; pattern * 64 < to; pattern++)
@@ -112,7 +144,7 @@ static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, 
     return hits;
 }
 
-static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks, long long* madeKeys)
 {
     std::string name, range, amountWord, decayWord, rhythm, extra;
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
@@ -131,6 +163,12 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
         return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
+    // Each hit makes up to three keys: the curve before it, its top and the
+    // end of its fall; the cue's first row and its end one each.
+    long long hitCount = countHits(rhythm, from, to);
+    std::string tooMany = reserveKeys(3 * hitCount + 2, hitCount, "hits", madeKeys);
+    if (!tooMany.empty())
+        return tooMany;
 
     SyncTextTrack* track = findTrack(tracks, name);
     const SyncTextTrack base = *track;
@@ -151,11 +189,12 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
         if (end > hit)
             made.follow(base, end);
     }
+    QUOB_ASSERT(hits.size() == (size_t)hitCount && made.keys.size() < (size_t)(3 * hitCount + 2));
     splice(track, from, to, made.keys);
     return "";
 }
 
-static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks, long long* madeKeys)
 {
     std::string firstWord, lastWord, range, slideWord, extra;
     words >> firstWord >> lastWord >> range >> slideWord >> extra;
@@ -177,6 +216,11 @@ static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>*
     double share = (double)(to - from) / count;
     if (share < slide + 1.0)
         return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
+    // Each word makes a key where it shows and one where its slide starts,
+    // the cue's end one more.
+    std::string tooMany = reserveKeys(2LL * count, count, "words", madeKeys);
+    if (!tooMany.empty())
+        return tooMany;
 
     KeyList made;
     for (int i = 0; i < count; i++) {
@@ -208,11 +252,12 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
     }
     if (!sync_parse_text(plain, source, tracks, error))
         return false;
+    long long madeKeys = 0;
     for (const auto& cue : cues) {
         std::istringstream words(cue.second);
         std::string kind;
         words >> kind;
-        std::string why = kind == "pulse" ? pulse(words, tracks) : scroll(words, tracks);
+        std::string why = kind == "pulse" ? pulse(words, tracks, &madeKeys) : scroll(words, tracks, &madeKeys);
         if (!why.empty()) {
             *error = source + ":" + std::to_string(cue.first) + ": " + why;
             return false;

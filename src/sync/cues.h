@@ -19,6 +19,11 @@
 
 #include "sync/text.h"
 
+// Bounds on the keys that cues make, counted before any is made: a cue over a
+// huge range is refused instead of filling the memory. The show's busiest cue
+// makes a few hundred keys and all its cues a few thousand.
+enum { SYNC_KEYS_PER_CUE = 100000, SYNC_CUE_KEYS_PER_FILE = 1000000 };
+
 // Parses text with track blocks and cue lines, read from source (a file name,
 // for the messages), into plain tracks. On an error returns false with
 // "SOURCE:LINE: what is wrong" in error.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <random>
 
 #include "bad_files.h"
 #include "sync/cues.h"
@@ -141,6 +143,40 @@ TEST(TrackCues, PulsesRideOnTheTracksOwnCurve)
         EXPECT_NEAR(sync_text_value(g, c.row), c.value, 1e-4) << "row " << c.row;
     for (const TrackKey& k : g.keys)
         EXPECT_LE(k.row, 128) << "keys stay within the cue and the track's own keys";
+
+    // A cue ending within the ramp hands back to the ramp as it was.
+    std::vector<SyncTextTrack> cut = expandCues("track g\n 0 0 lerp\n 1:00 64 hold\npulse g 0:00..0:40 10 4 ..X.\n");
+    for (double row : {40.0, 50.0, 63.0})
+        EXPECT_NEAR(sync_text_value(cut[0], row), row, 1e-4) << "row " << row;
+}
+
+// A long show's cues: in order, overlapping, on tracks with keys, a track they
+// make and the scroller. Applied all at once they give what they give applied
+// one at a time, each to the printed result of the ones before.
+TEST(TrackCues, ManyCuesExpandAsTheyDoOneAtATime)
+{
+    std::mt19937 random(26);
+    std::string plain = "track a\n 0 0 lerp\n 400:00 8 ease\ntrack b\n 10 1 hold\n 90:00 -2 square\n 300:00 5\n"
+                        "track word\n 0 -1\n";
+    const char* rhythms[] = {"X...X...X...X...", "X.....x..x......", "x.X.", "X"};
+    std::vector<std::string> cues;
+    for (int i = 0; i < 250; i++) {
+        int from = i * 48 + (int)(random() % 64), to = from + 16 + (int)(random() % 200);
+        char line[96];
+        if (i % 4 == 3)
+            snprintf(line, sizeof line, "words %d %d %d..%d %d\n", i, i + (int)(random() % 3), from, to,
+                     1 + (int)(random() % 4));
+        else
+            snprintf(line, sizeof line, "pulse %c %d..%d %g %d %s\n", "abc"[random() % 3], from, to,
+                     ((int)(random() % 200) - 100) / 8.0, 1 + (int)(random() % 12), rhythms[random() % 4]);
+        cues.push_back(line);
+    }
+    std::string all = plain, oneAtATime = plain;
+    for (const std::string& cue : cues) {
+        all += cue;
+        oneAtATime = sync_format_text(expandCues(oneAtATime + cue));
+    }
+    EXPECT_EQ(sync_format_text(expandCues(all)), oneAtATime);
 }
 
 TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)

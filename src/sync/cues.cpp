@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 #include "support/check.h"
@@ -16,15 +18,40 @@ float sync_text_value(const SyncTextTrack& track, double row)
     return sync_value(&view, row);
 }
 
+// A track's keys by row while cues apply: a cue reads the curve and replaces
+// the keys of its rows in time that grows with its rows, not with the track.
+using SyncKeyMap = std::map<int, TrackKey>;
+
+// The tracks that cues apply to, with their keys by row, and the number of
+// keys the cues so far may have made.
+struct SyncCueTracks {
+    std::vector<SyncTextTrack>* tracks;
+    std::map<std::string, size_t> indexOfName;
+    std::vector<SyncKeyMap> keys;
+    long long madeKeys;
+};
+
+// The curve's value at a row: sync_value on the keys around it gives what it
+// gives on the whole track.
+static float curveValue(const SyncKeyMap& keys, int row)
+{
+    TrackKey around[2];
+    int count = 0;
+    auto after = keys.upper_bound(row);
+    if (after != keys.begin())
+        around[count++] = std::prev(after)->second;
+    if (after != keys.end())
+        around[count++] = after->second;
+    SyncTrack view = {nullptr, around, count};
+    return sync_value(&view, row);
+}
+
 // How the curve runs on from a row: the interpolation of the last key at or
 // before it (hold before the first key, where the curve is flat).
-static int interpolationAt(const SyncTextTrack& track, int row)
+static int interpolationAt(const SyncKeyMap& keys, int row)
 {
-    int type = SYNC_HOLD;
-    for (const TrackKey& k : track.keys)
-        if (k.row <= row)
-            type = k.interpolation;
-    return type;
+    auto after = keys.upper_bound(row);
+    return after == keys.begin() ? SYNC_HOLD : std::prev(after)->second.interpolation;
 }
 
 // Generated keys in increasing rows; a key at the row of the last one
@@ -41,26 +68,18 @@ struct KeyList {
         keys.push_back(TrackKey{row, value, interpolation});
     }
     // The track's own curve at a row.
-    void follow(const SyncTextTrack& base, int row) { add(row, sync_text_value(base, row), interpolationAt(base, row)); }
+    void follow(const SyncKeyMap& base, int row) { add(row, curveValue(base, row), interpolationAt(base, row)); }
 };
 
-// Replaces the track's keys in [from, to) by the made ones; at `to` the
-// track's own curve takes over again.
-static void splice(SyncTextTrack* track, int from, int to, const std::vector<TrackKey>& made)
+// Replaces the track's keys in [from, to) by the made ones, all within those
+// rows; at `to` the track's own curve takes over again.
+static void splice(SyncKeyMap* keys, int from, int to, const std::vector<TrackKey>& made)
 {
-    const SyncTextTrack base = *track;
-    std::vector<TrackKey> keys;
-    for (const TrackKey& k : base.keys)
-        if (k.row < from)
-            keys.push_back(k);
-    keys.insert(keys.end(), made.begin(), made.end());
-    bool resumes = std::any_of(base.keys.begin(), base.keys.end(), [to](const TrackKey& k) { return k.row == to; });
-    if (!resumes)
-        keys.push_back(TrackKey{to, sync_text_value(base, to), interpolationAt(base, to)});
-    for (const TrackKey& k : base.keys)
-        if (k.row >= to)
-            keys.push_back(k);
-    track->keys = keys;
+    TrackKey resume = {to, curveValue(*keys, to), interpolationAt(*keys, to)};
+    keys->emplace(to, resume);
+    auto end = keys->erase(keys->lower_bound(from), keys->lower_bound(to));
+    for (const TrackKey& k : made)
+        keys->emplace_hint(end, k.row, k);
 }
 
 static bool parseRange(const std::string& word, int* from, int* to)
@@ -89,13 +108,15 @@ static bool parseWhole(const std::string& word, int low, int high, int* value)
     return true;
 }
 
-static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::string& name)
+// The keys of the named track, made without keys if there is none yet.
+static SyncKeyMap* cueTrack(SyncCueTracks* cued, const std::string& name)
 {
-    for (SyncTextTrack& t : *tracks)
-        if (t.name == name)
-            return &t;
-    tracks->push_back(SyncTextTrack{name, {}});
-    return &tracks->back();
+    auto known = cued->indexOfName.emplace(name, cued->tracks->size());
+    if (known.second) {
+        cued->tracks->push_back(SyncTextTrack{name, {}});
+        cued->keys.emplace_back();
+    }
+    return &cued->keys[known.first->second];
 }
 
 // How many of the rhythm's hits fall in [from, to), counted without making them.
@@ -144,7 +165,7 @@ static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, 
     return hits;
 }
 
-static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks, long long* madeKeys)
+static std::string pulse(std::istringstream& words, SyncCueTracks* cued)
 {
     std::string name, range, amountWord, decayWord, rhythm, extra;
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
@@ -166,35 +187,34 @@ static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* 
     // Each hit makes up to three keys: the curve before it, its top and the
     // end of its fall; the cue's first row and its end one each.
     long long hitCount = countHits(rhythm, from, to);
-    std::string tooMany = reserveKeys(3 * hitCount + 2, hitCount, "hits", madeKeys);
+    std::string tooMany = reserveKeys(3 * hitCount + 2, hitCount, "hits", &cued->madeKeys);
     if (!tooMany.empty())
         return tooMany;
 
-    SyncTextTrack* track = findTrack(tracks, name);
-    const SyncTextTrack base = *track;
+    SyncKeyMap* base = cueTrack(cued, name);
     std::vector<std::pair<int, float>> hits = rhythmHits(rhythm, from, to);
     KeyList made;
-    made.follow(base, from);
+    made.follow(*base, from);
     for (size_t i = 0; i < hits.size(); i++) {
         int hit = hits[i].first;
         int last = i + 1 < hits.size() ? hits[i + 1].first - 1 : to - 1;
         int end = (int)std::min((long long)hit + decay, (long long)last);
-        double value = sync_text_value(base, hit) + amount * hits[i].second;
+        double value = curveValue(*base, hit) + amount * hits[i].second;
         if (!(std::fabs(value) <= FLT_MAX))
             return "bad amount \"" + amountWord + "\": the hit at row " + std::to_string(hit) +
                    " goes beyond the float range";
         if (hit - 1 > made.keys.back().row)
-            made.add(hit - 1, sync_text_value(base, hit - 1), SYNC_HOLD);
+            made.add(hit - 1, curveValue(*base, hit - 1), SYNC_HOLD);
         made.add(hit, (float)value, SYNC_LERP);
         if (end > hit)
-            made.follow(base, end);
+            made.follow(*base, end);
     }
     QUOB_ASSERT(hits.size() == (size_t)hitCount && made.keys.size() < (size_t)(3 * hitCount + 2));
-    splice(track, from, to, made.keys);
+    splice(base, from, to, made.keys);
     return "";
 }
 
-static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks, long long* madeKeys)
+static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
 {
     std::string firstWord, lastWord, range, slideWord, extra;
     words >> firstWord >> lastWord >> range >> slideWord >> extra;
@@ -218,7 +238,7 @@ static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>*
         return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
     // Each word makes a key where it shows and one where its slide starts,
     // the cue's end one more.
-    std::string tooMany = reserveKeys(2LL * count, count, "words", madeKeys);
+    std::string tooMany = reserveKeys(2LL * count, count, "words", &cued->madeKeys);
     if (!tooMany.empty())
         return tooMany;
 
@@ -229,7 +249,7 @@ static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>*
             made.add(start - slide, (float)(first + i - 1), SYNC_EASE);
         made.add(start, (float)(first + i), SYNC_HOLD);
     }
-    splice(findTrack(tracks, "word"), from, to, made.keys);
+    splice(cueTrack(cued, "word"), from, to, made.keys);
     return "";
 }
 
@@ -252,16 +272,29 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
     }
     if (!sync_parse_text(plain, source, tracks, error))
         return false;
-    long long madeKeys = 0;
+    if (cues.empty())
+        return true;
+    SyncCueTracks cued = {tracks, {}, {}, 0};
+    for (size_t i = 0; i < tracks->size(); i++) {
+        cued.indexOfName.emplace((*tracks)[i].name, i);
+        cued.keys.emplace_back();
+        for (const TrackKey& k : (*tracks)[i].keys)
+            cued.keys.back().emplace_hint(cued.keys.back().end(), k.row, k);
+    }
     for (const auto& cue : cues) {
         std::istringstream words(cue.second);
         std::string kind;
         words >> kind;
-        std::string why = kind == "pulse" ? pulse(words, tracks, &madeKeys) : scroll(words, tracks, &madeKeys);
+        std::string why = kind == "pulse" ? pulse(words, &cued) : scroll(words, &cued);
         if (!why.empty()) {
             *error = source + ":" + std::to_string(cue.first) + ": " + why;
             return false;
         }
+    }
+    for (size_t i = 0; i < tracks->size(); i++) {
+        (*tracks)[i].keys.clear();
+        for (const auto& k : cued.keys[i])
+            (*tracks)[i].keys.push_back(k.second);
     }
     return true;
 }

@@ -13,6 +13,10 @@
 // Rows are written as in the track text ("P:R" or a plain row). Within its rows
 // a cue replaces the keys of its track; outside them the track is unchanged.
 // Cues apply in the order they are written, after all track blocks are read.
+// TRACK takes the names a "track" line takes. AMOUNT, and every value a pulse
+// makes with it, lies within the float range; DECAY and SLIDE are whole rows
+// up to 2147483647; word numbers are whole, from 0 to 2^24 (16777216, as far
+// as floats hold every whole number).
 #pragma once
 #include <string>
 #include <vector>

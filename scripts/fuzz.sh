@@ -6,10 +6,11 @@
 #     scripts/fuzz.sh [-t SECONDS | -n RUNS] [TARGET...]
 #
 # TARGETs are the names under tests/fuzz/corpus (default: all of them); the
-# default run is 30 s each. Inputs that grow coverage are kept in
-# build-sanitize/fuzz-corpus/TARGET (seeded from the committed corpus); an
-# input that fails is saved in build-sanitize/fuzz-findings/TARGET and ends the
-# script with status 1. Each target prints one line: executions, coverage
+# default run is 30 s each, with the words of the target's input from
+# tests/fuzz/dict/TARGET.dict where there is one. Inputs that grow coverage are
+# kept in build-sanitize/fuzz-corpus/TARGET (seeded from the committed corpus);
+# an input that fails is saved in build-sanitize/fuzz-findings/TARGET and ends
+# the script with status 1. Each target prints one line: executions, coverage
 # (edges and features) and corpus size.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,8 +39,10 @@ for name in "${targets[@]}"; do
     work=$build/fuzz-corpus/$name findings=$build/fuzz-findings/$name
     mkdir -p "$work" "$findings"
     log=$findings/last-run.log
+    dict=()
+    [ -f "$top/tests/fuzz/dict/$name.dict" ] && dict=(-dict="$top/tests/fuzz/dict/$name.dict")
     # A hang of 10 s is a finding too; the OBJ loader alone takes ~400 MB.
-    if nice -n 10 "$build/fuzz/fuzz_$name" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -close_fd_mask=3 \
+    if nice -n 10 "$build/fuzz/fuzz_$name" "${limit[@]}" "${dict[@]}" -timeout=10 -rss_limit_mb=4096 -close_fd_mask=3 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$top/tests/fuzz/corpus/$name" >"$log" 2>&1; then
         result=ok
     else

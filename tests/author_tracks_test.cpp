@@ -106,7 +106,8 @@ TEST(AuthorTracks, AnUnknownNameIsNotedWithItsLineAndTheNearestName)
 {
     std::filesystem::path text = testTempDir() / "choreography.txt";
     const std::string path = text.string();
-    writeFile(text, "# the camera\ntrack cam.dst\n 0 1\n\ntrack Glow.Mult\ntrack words\ntrack typo\ntrack w\n");
+    writeFile(text, "# the camera\ntrack cam.dst\n 0 1\n\ntrack Glow.Mult\ntrack words\ntrack typo\ntrack w\n"
+                    "pulse cam.dst 0..64 1 2 X...\npulse glow.mul 0..64 1 2 X...\n");
     SyncDevice* d = sync_device_new("unused");
     for (const char* name : {"cam.dist", "glow.mult", "word"})
         sync_add_track(d, name);
@@ -121,6 +122,7 @@ TEST(AuthorTracks, AnUnknownNameIsNotedWithItsLineAndTheNearestName)
         path + ":6: track \"words" + nothing + "; did you mean \"word\"?",
         path + ":7: track \"typo" + nothing,
         path + ":8: track \"w" + nothing,
+        path + ":10: track \"glow.mul" + nothing + "; did you mean \"glow.mult\"?",
     };
     EXPECT_EQ(quobSourcesProblems(&s), notes);
     for (const std::string& note : notes)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <random>
 
 #include "bad_files.h"
 #include "sync/cues.h"
@@ -241,6 +243,40 @@ TEST(TrackCues, PulsesRideOnTheTracksOwnCurve)
         EXPECT_NEAR(sync_text_value(g, c.row), c.value, 1e-4) << "row " << c.row;
     for (const TrackKey& k : g.keys)
         EXPECT_LE(k.row, 128) << "keys stay within the cue and the track's own keys";
+
+    // A cue ending within the ramp hands back to the ramp as it was.
+    std::vector<SyncTextTrack> cut = expandCues("track g\n 0 0 lerp\n 1:00 64 hold\npulse g 0:00..0:40 10 4 ..X.\n");
+    for (double row : {40.0, 50.0, 63.0})
+        EXPECT_NEAR(sync_text_value(cut[0], row), row, 1e-4) << "row " << row;
+}
+
+// A long show's cues: in order, overlapping, on tracks with keys, a track they
+// make and the scroller. Applied all at once they give what they give applied
+// one at a time, each to the printed result of the ones before.
+TEST(TrackCues, ManyCuesExpandAsTheyDoOneAtATime)
+{
+    std::mt19937 random(26);
+    std::string plain = "track a\n 0 0 lerp\n 400:00 8 ease\ntrack b\n 10 1 hold\n 90:00 -2 square\n 300:00 5\n"
+                        "track word\n 0 -1\n";
+    const char* rhythms[] = {"X...X...X...X...", "X.....x..x......", "x.X.", "X"};
+    std::vector<std::string> cues;
+    for (int i = 0; i < 250; i++) {
+        int from = i * 48 + (int)(random() % 64), to = from + 16 + (int)(random() % 200);
+        char line[96];
+        if (i % 4 == 3)
+            snprintf(line, sizeof line, "words %d %d %d..%d %d\n", i, i + (int)(random() % 3), from, to,
+                     1 + (int)(random() % 4));
+        else
+            snprintf(line, sizeof line, "pulse %c %d..%d %g %d %s\n", "abc"[random() % 3], from, to,
+                     ((int)(random() % 200) - 100) / 8.0, 1 + (int)(random() % 12), rhythms[random() % 4]);
+        cues.push_back(line);
+    }
+    std::string all = plain, oneAtATime = plain;
+    for (const std::string& cue : cues) {
+        all += cue;
+        oneAtATime = sync_format_text(expandCues(oneAtATime + cue));
+    }
+    EXPECT_EQ(sync_format_text(expandCues(all)), oneAtATime);
 }
 
 TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
@@ -261,20 +297,63 @@ TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
     EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
 }
 
+TEST(TrackCues, PulsesReachTheTopOfTheRowRange)
+{
+    // The last pattern of the int range: the row after it is past INT_MAX.
+    struct Case {
+        const char* cue;
+        int lastHit;
+    } cases[] = {
+        {"pulse a 33554431:00..33554431:63 1 4 XXXX\n", 33554431 * 64 + 48},
+        {"pulse a 2147483000..2147483647 1 4 XXXX\n", 33554431 * 64 + 48},
+    };
+    for (const Case& c : cases) {
+        std::vector<SyncTextTrack> tracks = expandCues(std::string("track a\n 0 2\n") + c.cue);
+        ASSERT_EQ(tracks.size(), 1u);
+        const std::vector<TrackKey>& keys = tracks[0].keys;
+        ASSERT_GE(keys.size(), 3u) << c.cue;
+        EXPECT_EQ(keys.back().row, INT_MAX) << "the track's own curve resumes at the end: " << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit - 1), 2) << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit), 3) << c.cue;
+        EXPECT_EQ(sync_text_value(tracks[0], c.lastHit + 4), 2) << c.cue;
+    }
+}
+
 TEST(TrackCues, ErrorsNameTheLine)
 {
+    // Ten cues of 99998 keys each are within the bound of a file, eleven not.
+    std::string elevenCues = "track a\n";
+    for (int i = 0; i < 11; i++)
+        elevenCues += "words 0 49998 0..2147483647 1\n";
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"track a\n 0 1\npulse a 0..64 1 4 X..\n",
          "cues:3: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
         {"track a\npulse a 64..0 1 4 X\n", "cues:2: bad range \"64..0\""},
-        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\""},
-        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\""},
+        {"track a\npulse a 0..64 1 0 X\n", "cues:2: bad decay \"0\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 1 3e9 X\n", "cues:2: bad decay \"3e9\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 1 1e300 X\n", "cues:2: bad decay \"1e300\": whole rows from 1 to 2147483647"},
+        {"track a\npulse a 0..64 one 4 X\n", "cues:2: bad amount \"one\": a number within the float range"},
+        {"track a\npulse a 0..64 1e39 4 X\n", "cues:2: bad amount \"1e39\": a number within the float range"},
+        {"track a\n 0 3e38\npulse a 0..64 2e38 4 ..x.\n",
+         "cues:3: bad amount \"2e38\": the hit at row 32 goes beyond the float range"},
         {"track a\n\nwords 0 99 0..64\n", "cues:3: too many words for the rows: 100 words in 64"},
-        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\""},
+        {"track a\nwords 5 4 0..64\n", "cues:2: bad last word \"4\": a whole number from the first word to 16777216"},
+        {"track a\nwords 0 1e10 0..64\n",
+         "cues:2: bad last word \"1e10\": a whole number from the first word to 16777216"},
+        {"track a\nwords 1e39 1e39 0..64\n", "cues:2: bad first word \"1e39\": a whole number from 0 to 16777216"},
+        {"track a\nwords 0 1 0..64 3e9\n", "cues:2: bad slide \"3e9\": whole rows from 1 to 2147483647"},
         {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
+        {"track a\npulse /../../escaped 0..64 1 4 X\n",
+         "cues:2: bad track name \"/../../escaped\" (letters, digits, '.', '_' and '-' only)"},
+        {"track a\npulse a/b 0..64 1 4 X\n", "cues:2: bad track name \"a/b\" (letters, digits, '.', '_' and '-' only)"},
+        {"track a\npulse a 0..2147483647 1 4 XXXX\n",
+         "cues:2: too many keys: up to 402653186 for 134217728 hits, more than the 100000 a cue may make"},
+        {"track a\nwords 0 50000 0..2147483647 1\n",
+         "cues:2: too many keys: up to 100002 for 50001 words, more than the 100000 a cue may make"},
+        {elevenCues, "cues:12: too many keys: up to 1099978 for the cues so far, more than the 1000000 a file may make"},
     };
     for (const Case& c : cases) {
         std::vector<SyncTextTrack> tracks;
@@ -282,4 +361,20 @@ TEST(TrackCues, ErrorsNameTheLine)
         EXPECT_FALSE(sync_parse_cued_text(c.text, "cues", &tracks, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(TrackTool, CueNamesStayInsideThePrefixFolder)
+{
+    // The name would climb out of PREFIX_ when that is a folder.
+    std::filesystem::path dir = testTempDir();
+    std::filesystem::create_directories(dir / "a" / "out" / "sync_");
+    writeFile(dir / "show.txt", "track a\n 0 1\npulse /../../escaped 0..64 1 4 X\n");
+    std::string command = std::string(QUOB_TRACKS_TOOL) + " compile " + (dir / "show.txt").string() + " " +
+                          (dir / "a" / "out" / "sync").string() + " 2>" + (dir / "errors").string();
+    EXPECT_EQ(commandExitCode(std::system(command.c_str())), 1);
+    EXPECT_EQ(readBytes(dir / "errors"), "quob-tracks: " + (dir / "show.txt").string() +
+                                             ":3: bad track name \"/../../escaped\" (letters, digits, '.', '_' and "
+                                             "'-' only)\n");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".track") << e.path();
 }

@@ -1,10 +1,15 @@
 #include "sync/cues.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <sstream>
 
+#include "support/check.h"
 #include "sync/track.h"
 
 float sync_text_value(const SyncTextTrack& track, double row)
@@ -13,15 +18,41 @@ float sync_text_value(const SyncTextTrack& track, double row)
     return sync_value(&view, row);
 }
 
+// A track's keys by row while cues apply: a cue reads the curve and replaces
+// the keys of its rows in time that grows with its rows, not with the track.
+using SyncKeyMap = std::map<int, TrackKey>;
+
+// The tracks that cues apply to, with their keys by row, and the number of
+// keys the cues so far may have made.
+struct SyncCueTracks {
+    std::vector<SyncTextTrack>* tracks;
+    std::map<std::string, size_t> indexOfName;
+    std::vector<SyncKeyMap> keys;
+    long long madeKeys;
+    int line;  // of the cue being applied: where a track it makes is started
+};
+
+// The curve's value at a row: sync_value on the keys around it gives what it
+// gives on the whole track.
+static float curveValue(const SyncKeyMap& keys, int row)
+{
+    TrackKey around[2];
+    int count = 0;
+    auto after = keys.upper_bound(row);
+    if (after != keys.begin())
+        around[count++] = std::prev(after)->second;
+    if (after != keys.end())
+        around[count++] = after->second;
+    SyncTrack view = {nullptr, around, count};
+    return sync_value(&view, row);
+}
+
 // How the curve runs on from a row: the interpolation of the last key at or
 // before it (hold before the first key, where the curve is flat).
-static int interpolationAt(const SyncTextTrack& track, int row)
+static int interpolationAt(const SyncKeyMap& keys, int row)
 {
-    int type = SYNC_HOLD;
-    for (const TrackKey& k : track.keys)
-        if (k.row <= row)
-            type = k.interpolation;
-    return type;
+    auto after = keys.upper_bound(row);
+    return after == keys.begin() ? SYNC_HOLD : std::prev(after)->second.interpolation;
 }
 
 // Generated keys in increasing rows; a key at the row of the last one
@@ -38,26 +69,18 @@ struct KeyList {
         keys.push_back(TrackKey{row, value, interpolation});
     }
     // The track's own curve at a row.
-    void follow(const SyncTextTrack& base, int row) { add(row, sync_text_value(base, row), interpolationAt(base, row)); }
+    void follow(const SyncKeyMap& base, int row) { add(row, curveValue(base, row), interpolationAt(base, row)); }
 };
 
-// Replaces the track's keys in [from, to) by the made ones; at `to` the
-// track's own curve takes over again.
-static void splice(SyncTextTrack* track, int from, int to, const std::vector<TrackKey>& made)
+// Replaces the track's keys in [from, to) by the made ones, all within those
+// rows; at `to` the track's own curve takes over again.
+static void splice(SyncKeyMap* keys, int from, int to, const std::vector<TrackKey>& made)
 {
-    const SyncTextTrack base = *track;
-    std::vector<TrackKey> keys;
-    for (const TrackKey& k : base.keys)
-        if (k.row < from)
-            keys.push_back(k);
-    keys.insert(keys.end(), made.begin(), made.end());
-    bool resumes = std::any_of(base.keys.begin(), base.keys.end(), [to](const TrackKey& k) { return k.row == to; });
-    if (!resumes)
-        keys.push_back(TrackKey{to, sync_text_value(base, to), interpolationAt(base, to)});
-    for (const TrackKey& k : base.keys)
-        if (k.row >= to)
-            keys.push_back(k);
-    track->keys = keys;
+    TrackKey resume = {to, curveValue(*keys, to), interpolationAt(*keys, to)};
+    keys->emplace(to, resume);
+    auto end = keys->erase(keys->lower_bound(from), keys->lower_bound(to));
+    for (const TrackKey& k : made)
+        keys->emplace_hint(end, k.row, k);
 }
 
 static bool parseRange(const std::string& word, int* from, int* to)
@@ -68,101 +91,166 @@ static bool parseRange(const std::string& word, int* from, int* to)
            sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
 }
 
+// A number within the float range, as every key value must be.
 static bool parseNumber(const std::string& word, double* value)
 {
     char* end = nullptr;
     *value = strtod(word.c_str(), &end);
-    return !word.empty() && *end == 0 && std::isfinite(*value);
+    return !word.empty() && *end == 0 && std::fabs(*value) <= FLT_MAX;
 }
 
-static SyncTextTrack* findTrack(std::vector<SyncTextTrack>* tracks, const std::string& name)
+// A whole number from low to high, written as any number ("12", "1e3").
+static bool parseWhole(const std::string& word, int low, int high, int* value)
 {
-    for (SyncTextTrack& t : *tracks)
-        if (t.name == name)
-            return &t;
-    tracks->push_back(SyncTextTrack{name, {}});
-    return &tracks->back();
+    double number;
+    if (!parseNumber(word, &number) || number < low || number > high || number != std::floor(number))
+        return false;
+    *value = (int)number;
+    return true;
+}
+
+// The keys of the named track, made without keys if there is none yet.
+static SyncKeyMap* cueTrack(SyncCueTracks* cued, const std::string& name)
+{
+    auto known = cued->indexOfName.emplace(name, cued->tracks->size());
+    if (known.second) {
+        cued->tracks->push_back(SyncTextTrack{name, {}, cued->line});
+        cued->keys.emplace_back();
+    }
+    return &cued->keys[known.first->second];
+}
+
+// How many of the rhythm's hits fall in [from, to), counted without making them.
+static long long countHits(const std::string& rhythm, int from, int to)
+{
+    long long count = 0;
+    long long step = 64 / (long long)rhythm.size();
+    for (size_t i = 0; i < rhythm.size(); i++) {
+        // The hits of step i lie at rows pattern * 64 + offset; the sums stay
+        // at or above 0, where division rounds down.
+        long long offset = (long long)i * step;
+        if (rhythm[i] != '.')
+            count += (to - offset + 63) / 64 - (from - offset + 63) / 64;
+    }
+    return count;
+}
+
+// A cue may make up to keys more keys: within the bounds of one cue and of
+// all cues of a file (made counts those of the cues before).
+static std::string reserveKeys(long long keys, long long count, const char* what, long long* made)
+{
+    if (keys > SYNC_KEYS_PER_CUE)
+        return "too many keys: up to " + std::to_string(keys) + " for " + std::to_string(count) + " " + what +
+               ", more than the " + std::to_string(SYNC_KEYS_PER_CUE) + " a cue may make";
+    *made += keys;
+    if (*made > SYNC_CUE_KEYS_PER_FILE)
+        return "too many keys: up to " + std::to_string(*made) + " for the cues so far, more than the " +
+               std::to_string(SYNC_CUE_KEYS_PER_FILE) + " a file may make";
+    return "";
 }
 
 // The rows of the rhythm's hits in [from, to), each with its strength.
 static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, int from, int to)
 {
     std::vector<std::pair<int, float>> hits;
-    int step = 64 / (int)rhythm.size();
-    for (int pattern = from / 64; pattern * 64 < to; pattern++)
+    if (rhythm.find_first_not_of('.') == std::string::npos)
+        return hits;
+    long long step = 64 / (long long)rhythm.size();
+    // In 64 bits: the last pattern may reach past the int range.
+    for (long long pattern = from / 64; pattern * 64 < to; pattern++)
         for (size_t i = 0; i < rhythm.size(); i++) {
-            int row = pattern * 64 + (int)i * step;
+            long long row = pattern * 64 + (long long)i * step;
             if (row >= from && row < to && rhythm[i] != '.')
-                hits.push_back({row, rhythm[i] == 'X' ? 1.0f : 0.5f});
+                hits.push_back({(int)row, rhythm[i] == 'X' ? 1.0f : 0.5f});
         }
     return hits;
 }
 
-static std::string pulse(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+static std::string pulse(std::istringstream& words, SyncCueTracks* cued)
 {
     std::string name, range, amountWord, decayWord, rhythm, extra;
     words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
-    int from, to;
-    double amount, decay;
+    int from, to, decay;
+    double amount;
+    std::string badName = sync_name_problem(name);
+    if (!badName.empty())
+        return badName;
     if (!parseRange(range, &from, &to))
         return "bad range \"" + range + "\"";
     if (!parseNumber(amountWord, &amount))
-        return "bad amount \"" + amountWord + "\"";
-    if (!parseNumber(decayWord, &decay) || decay < 1 || decay != std::floor(decay))
-        return "bad decay \"" + decayWord + "\"";
+        return "bad amount \"" + amountWord + "\": a number within the float range";
+    if (!parseWhole(decayWord, 1, INT_MAX, &decay))
+        return "bad decay \"" + decayWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
     if (rhythm.empty() || 64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos)
         return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
+    // Each hit makes up to three keys: the curve before it, its top and the
+    // end of its fall; the cue's first row and its end one each.
+    long long hitCount = countHits(rhythm, from, to);
+    std::string tooMany = reserveKeys(3 * hitCount + 2, hitCount, "hits", &cued->madeKeys);
+    if (!tooMany.empty())
+        return tooMany;
 
-    SyncTextTrack* track = findTrack(tracks, name);
-    const SyncTextTrack base = *track;
+    SyncKeyMap* base = cueTrack(cued, name);
     std::vector<std::pair<int, float>> hits = rhythmHits(rhythm, from, to);
     KeyList made;
-    made.follow(base, from);
+    made.follow(*base, from);
     for (size_t i = 0; i < hits.size(); i++) {
         int hit = hits[i].first;
         int last = i + 1 < hits.size() ? hits[i + 1].first - 1 : to - 1;
-        int end = std::min(hit + (int)decay, last);
+        int end = (int)std::min((long long)hit + decay, (long long)last);
+        double value = curveValue(*base, hit) + amount * hits[i].second;
+        if (!(std::fabs(value) <= FLT_MAX))
+            return "bad amount \"" + amountWord + "\": the hit at row " + std::to_string(hit) +
+                   " goes beyond the float range";
         if (hit - 1 > made.keys.back().row)
-            made.add(hit - 1, sync_text_value(base, hit - 1), SYNC_HOLD);
-        made.add(hit, (float)(sync_text_value(base, hit) + amount * hits[i].second), SYNC_LERP);
+            made.add(hit - 1, curveValue(*base, hit - 1), SYNC_HOLD);
+        made.add(hit, (float)value, SYNC_LERP);
         if (end > hit)
-            made.follow(base, end);
+            made.follow(*base, end);
     }
-    splice(track, from, to, made.keys);
+    QUOB_ASSERT(hits.size() == (size_t)hitCount && made.keys.size() < (size_t)(3 * hitCount + 2));
+    splice(base, from, to, made.keys);
     return "";
 }
 
-static std::string scroll(std::istringstream& words, std::vector<SyncTextTrack>* tracks)
+static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
 {
     std::string firstWord, lastWord, range, slideWord, extra;
     words >> firstWord >> lastWord >> range >> slideWord >> extra;
-    double first, last, slide = 6;
-    int from, to;
-    if (!parseNumber(firstWord, &first) || first < 0 || first != std::floor(first))
-        return "bad first word \"" + firstWord + "\"";
-    if (!parseNumber(lastWord, &last) || last < first || last != std::floor(last))
-        return "bad last word \"" + lastWord + "\"";
+    int first, last, from, to, slide = 6;
+    // Word numbers are key values: floats hold every whole number up to 2^24.
+    const int lastWordNumber = 1 << 24;
+    if (!parseWhole(firstWord, 0, lastWordNumber, &first))
+        return "bad first word \"" + firstWord + "\": a whole number from 0 to " + std::to_string(lastWordNumber);
+    if (!parseWhole(lastWord, first, lastWordNumber, &last))
+        return "bad last word \"" + lastWord + "\": a whole number from the first word to " +
+               std::to_string(lastWordNumber);
     if (!parseRange(range, &from, &to))
         return "bad range \"" + range + "\"";
-    if (!slideWord.empty() && (!parseNumber(slideWord, &slide) || slide < 1 || slide != std::floor(slide)))
-        return "bad slide \"" + slideWord + "\"";
+    if (!slideWord.empty() && !parseWhole(slideWord, 1, INT_MAX, &slide))
+        return "bad slide \"" + slideWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
-    int count = (int)(last - first) + 1;
+    int count = last - first + 1;
     double share = (double)(to - from) / count;
-    if (share < slide + 1)
+    if (share < slide + 1.0)
         return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
+    // Each word makes a key where it shows and one where its slide starts,
+    // the cue's end one more.
+    std::string tooMany = reserveKeys(2LL * count, count, "words", &cued->madeKeys);
+    if (!tooMany.empty())
+        return tooMany;
 
     KeyList made;
     for (int i = 0; i < count; i++) {
         int start = from + (int)std::lround(i * share);
         if (i > 0)
-            made.add(start - (int)slide, (float)(first + i - 1), SYNC_EASE);
+            made.add(start - slide, (float)(first + i - 1), SYNC_EASE);
         made.add(start, (float)(first + i), SYNC_HOLD);
     }
-    splice(findTrack(tracks, "word"), from, to, made.keys);
+    splice(cueTrack(cued, "word"), from, to, made.keys);
     return "";
 }
 
@@ -185,15 +273,30 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
     }
     if (!sync_parse_text(plain, source, tracks, error))
         return false;
+    if (cues.empty())
+        return true;
+    SyncCueTracks cued = {tracks, {}, {}, 0, 0};
+    for (size_t i = 0; i < tracks->size(); i++) {
+        cued.indexOfName.emplace((*tracks)[i].name, i);
+        cued.keys.emplace_back();
+        for (const TrackKey& k : (*tracks)[i].keys)
+            cued.keys.back().emplace_hint(cued.keys.back().end(), k.row, k);
+    }
     for (const auto& cue : cues) {
         std::istringstream words(cue.second);
         std::string kind;
         words >> kind;
-        std::string why = kind == "pulse" ? pulse(words, tracks) : scroll(words, tracks);
+        cued.line = cue.first;
+        std::string why = kind == "pulse" ? pulse(words, &cued) : scroll(words, &cued);
         if (!why.empty()) {
             *error = source + ":" + std::to_string(cue.first) + ": " + why;
             return false;
         }
+    }
+    for (size_t i = 0; i < tracks->size(); i++) {
+        (*tracks)[i].keys.clear();
+        for (const auto& k : cued.keys[i])
+            (*tracks)[i].keys.push_back(k.second);
     }
     return true;
 }

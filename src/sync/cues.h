@@ -13,11 +13,20 @@
 // Rows are written as in the track text ("P:R" or a plain row). Within its rows
 // a cue replaces the keys of its track; outside them the track is unchanged.
 // Cues apply in the order they are written, after all track blocks are read.
+// TRACK takes the names a "track" line takes. AMOUNT, and every value a pulse
+// makes with it, lies within the float range; DECAY and SLIDE are whole rows
+// up to 2147483647; word numbers are whole, from 0 to 2^24 (16777216, as far
+// as floats hold every whole number).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "sync/text.h"
+
+// Bounds on the keys that cues make, counted before any is made: a cue over a
+// huge range is refused instead of filling the memory. The show's busiest cue
+// makes a few hundred keys and all its cues a few thousand.
+enum { SYNC_KEYS_PER_CUE = 100000, SYNC_CUE_KEYS_PER_FILE = 1000000 };
 
 // Parses text with track blocks and cue lines, read from source (a file name,
 // for the messages), into plain tracks. On an error returns false with

@@ -1,5 +1,6 @@
 #include "sync/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -74,14 +75,12 @@ static bool parseKey(std::istringstream& words, const std::string& rowWord, Trac
     return why->empty();
 }
 
-// Names become file names (PREFIX_NAME.track), so they keep to letters,
-// digits, '.', '_' and '-'.
-static bool validName(const std::string& name)
+std::string sync_name_problem(const std::string& name)
 {
-    for (char c : name)
-        if (!isalnum((unsigned char)c) && c != '.' && c != '_' && c != '-')
-            return false;
-    return !name.empty();
+    auto allowed = [](char c) { return isalnum((unsigned char)c) || c == '.' || c == '_' || c == '-'; };
+    if (!name.empty() && std::all_of(name.begin(), name.end(), allowed))
+        return "";
+    return "bad track name \"" + name + "\" (letters, digits, '.', '_' and '-' only)";
 }
 
 // A "track NAME" line: a new track, unless the line is wrong.
@@ -92,8 +91,9 @@ static std::string parseTrackLine(std::istringstream& words, int number, std::ve
     words >> name >> extra;
     if (name.empty() || !extra.empty())
         return "\"track\" takes one name";
-    if (!validName(name))
-        return "bad track name \"" + name + "\" (letters, digits, '.', '_' and '-' only)";
+    std::string problem = sync_name_problem(name);
+    if (!problem.empty())
+        return problem;
     auto known = lineOfName->find(name);
     if (known != lineOfName->end())
         return "track \"" + name + "\" is already defined on line " + std::to_string(known->second);

@@ -24,7 +24,7 @@
 struct SyncTextTrack {
     std::string name;
     std::vector<TrackKey> keys;
-    int line = 0;  // where the text starts it (its "track" line), 0 when unknown
+    int line = 0;  // where the text starts it: its "track" line, or the first cue that names it
 };
 
 // Parses the text read from source (a file name, for the messages); on an
@@ -35,6 +35,9 @@ struct SyncTextTrack {
 // without any track.
 bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                      std::string* error);
+// What is wrong with a track name, or "" for a good one. Names become file
+// names (PREFIX_NAME.track), so they keep to letters, digits, '.', '_' and '-'.
+std::string sync_name_problem(const std::string& name);
 // A row written "P:R" (pattern and row within it) or as a plain row, within
 // the int range; on an error returns false with the reason in why.
 bool sync_parse_row(const std::string& word, int* row, std::string* why);

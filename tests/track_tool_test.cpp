@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -184,6 +185,21 @@ TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
     EXPECT_EQ(runCommand(trackTool("expand " + d + "small.txt " + d + "expanded.txt"), dir, &message), 0) << message;
     EXPECT_EQ(readBytes(dir / "sync_b.track"), sync_track_bytes({"b", {{64, 2, SYNC_HOLD}}}));
     EXPECT_EQ(readBytes(dir / "expanded.txt").substr(0, 32), "# Made by quob-tracks expand fro");
+    EXPECT_EQ(partFiles(dir), std::vector<std::string>{});
+
+    // A link stays a link, the file it points to replaced; a FIFO (as
+    // /dev/stdout can be) is written straight, not replaced by a file.
+    std::filesystem::create_symlink(dir / "expanded.txt", dir / "link.txt");
+    writeFile(dir / "expanded.txt", "old");
+    EXPECT_EQ(runCommand(trackTool("expand " + d + "small.txt " + d + "link.txt"), dir, &message), 0) << message;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(readBytes(dir / "expanded.txt").substr(0, 32), "# Made by quob-tracks expand fro");
+    ASSERT_EQ(mkfifo((d + "fifo").c_str(), 0600), 0);
+    std::string throughFifo = "sh -c '" + trackTool("expand " + d + "small.txt " + d + "fifo") + " & cat " + d +
+                              "fifo >" + d + "read.txt; wait $!'";
+    EXPECT_EQ(runCommand(throughFifo, dir, &message), 0) << message;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    EXPECT_EQ(readBytes(dir / "read.txt"), readBytes(dir / "expanded.txt"));
     EXPECT_EQ(partFiles(dir), std::vector<std::string>{});
     std::filesystem::remove_all(dir);
 }

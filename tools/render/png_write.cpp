@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "support/file_write.h"
 
 // Where libpng's bytes go, and why they could not.
 struct PngSink {
@@ -54,8 +54,8 @@ static bool pngEncode(PngSink* sink, int width, int height, const unsigned char*
 
 bool pngWrite(const char* path, int width, int height, const unsigned char* rgba, std::string* error)
 {
-    std::string part = std::string(path) + ".part";
-    PngSink sink{fopen(part.c_str(), "wb"), 0, "out of memory"};
+    QuobReplacement plan = quobPlanReplacement(path);
+    PngSink sink{fopen(plan.part.c_str(), "wb"), 0, "out of memory"};
     if (!sink.file) {
         *error = strerror(errno);
         return false;
@@ -65,12 +65,10 @@ bool pngWrite(const char* path, int width, int height, const unsigned char* rgba
         sink.error = errno;
         written = false;
     }
-    std::error_code renaming;
-    if (written)
-        std::filesystem::rename(part, path, renaming);
+    int renaming = written ? quobCommitReplacement(plan) : 0;
     if (written && !renaming)
         return true;
-    std::remove(part.c_str());
-    *error = renaming ? renaming.message() : sink.error ? strerror(sink.error) : sink.message;
+    quobDropReplacement(plan);
+    *error = renaming ? strerror(renaming) : sink.error ? strerror(sink.error) : sink.message;
     return false;
 }

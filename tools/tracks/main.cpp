@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "support/file_read.h"
+#include "support/file_write.h"
 #include "sync/cues.h"
 #include "sync/text.h"
 
@@ -49,55 +50,30 @@ static bool readTracks(const std::string& path, std::vector<SyncTextTrack>* trac
     return false;
 }
 
-static std::string partPath(const std::string& path)
-{
-    return path + ".part";
-}
-
-static void removeParts(const std::vector<std::string>& paths, size_t from)
-{
-    for (size_t i = from; i < paths.size(); i++)
-        remove(partPath(paths[i]).c_str());
-}
-
 static int cannotWrite(const std::string& path, int error)
 {
     fprintf(stderr, "quob-tracks: cannot write %s: %s\n", path.c_str(), strerror(error));
     return 1;
 }
 
-// The bytes into path's part file, nothing left of it on failure; 0, or the
-// reason (an errno value) it cannot be written.
-static int writePart(const std::string& path, const std::string& bytes)
-{
-    std::error_code ignored;
-    if (fs::is_directory(path, ignored))
-        return EISDIR;
-    FILE* file = fopen(partPath(path).c_str(), "wb");
-    if (!file)
-        return errno;
-    int error = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : errno;
-    if (fclose(file) != 0 && !error)
-        error = errno;
-    if (error)
-        remove(partPath(path).c_str());
-    return error;
-}
-
-// Every file written to its part file first, then all given their own names;
-// status 1 (with the reason, and no part file left) when one cannot be.
+// Every file written to its part first, then all given their own names;
+// status 1 (with the reason, and no part left) when one cannot be.
 static int replaceFiles(const std::vector<std::string>& paths, const std::vector<std::string>& contents)
 {
+    std::vector<QuobReplacement> plans;
+    for (const std::string& path : paths)
+        plans.push_back(quobPlanReplacement(path));
     for (size_t i = 0; i < paths.size(); i++) {
-        if (int error = writePart(paths[i], contents[i])) {
-            removeParts(paths, 0);
+        if (int error = quobWriteReplacement(plans[i], contents[i])) {
+            for (size_t j = 0; j < i; j++)
+                quobDropReplacement(plans[j]);
             return cannotWrite(paths[i], error);
         }
     }
     for (size_t i = 0; i < paths.size(); i++) {
-        if (rename(partPath(paths[i]).c_str(), paths[i].c_str()) != 0) {
-            int error = errno;
-            removeParts(paths, i);
+        if (int error = quobCommitReplacement(plans[i])) {
+            for (size_t j = i; j < paths.size(); j++)
+                quobDropReplacement(plans[j]);
             return cannotWrite(paths[i], error);
         }
     }

@@ -1,0 +1,57 @@
+#include "support/file_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+QuobReplacement quobPlanReplacement(const std::string& path)
+{
+    std::error_code error;
+    fs::path target = fs::is_symlink(fs::symlink_status(path, error)) ? fs::weakly_canonical(path, error) : fs::path(path);
+    if (error)
+        target = path;
+    fs::file_status status = fs::status(target, error);
+    bool straight = fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+    return QuobReplacement{target.string(), straight ? target.string() : target.string() + ".part"};
+}
+
+int quobWriteReplacement(const QuobReplacement& r, const std::string& bytes)
+{
+    std::error_code ignored;
+    if (fs::is_directory(r.target, ignored))
+        return EISDIR;
+    FILE* file = fopen(r.part.c_str(), "wb");
+    if (!file)
+        return errno;
+    int error = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : errno ? errno : EIO;
+    if (fclose(file) != 0 && !error)
+        error = errno ? errno : EIO;
+    if (error)
+        quobDropReplacement(r);
+    return error;
+}
+
+int quobCommitReplacement(const QuobReplacement& r)
+{
+    if (r.part == r.target)
+        return 0;
+    return rename(r.part.c_str(), r.target.c_str()) == 0 ? 0 : errno;
+}
+
+void quobDropReplacement(const QuobReplacement& r)
+{
+    if (r.part != r.target)
+        remove(r.part.c_str());
+}
+
+int quobReplaceFile(const std::string& path, const std::string& bytes)
+{
+    QuobReplacement r = quobPlanReplacement(path);
+    int error = quobWriteReplacement(r, bytes);
+    if (!error && (error = quobCommitReplacement(r)) != 0)
+        quobDropReplacement(r);
+    return error;
+}

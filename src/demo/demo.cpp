@@ -55,6 +55,7 @@ static void demoCapabilityChecks()
     quobInitPointSprite();
     quobInitVBO();
     quobCheckFloatTextures();
+    quobCheckShaderLevel();
 }
 
 static void demoScrollerWords()

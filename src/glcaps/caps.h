@@ -23,6 +23,9 @@ void quobCheckAlpha();
 void quobInitPointSprite();
 void quobInitVBO();
 int quobCheckFloatTextures();
+// What the show's own shaders are written for: GLSL 1.30 and texture gather
+// (checked after the three above).
+void quobCheckShaderLevel();
 
 // Test seam: where the checks read the extension string, integer limits and
 // entry points. Defaults to the current context and the platform.

@@ -62,7 +62,8 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
 }
 
 // The dust's shader carries the linear fog in its colour: squares near, halfway
-// and deep in the fog come out as the fixed-function fog draws them.
+// and deep in the fog come out as the fixed-function fog draws them, with a
+// colour brighter than white clamped before the fog as it clamps it.
 TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
 {
     demoTestShaders();
@@ -70,7 +71,7 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
     RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
     Texture* sprite = demoTestTexture(255, 255, 255);
     Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, 0, 1.0f, 6000.0f, 90.0f, 0};
-    Color4 colour = {0.8f, 0.6f, 0.4f, 0};
+    for (Color4 colour : {Color4{0.8f, 0.6f, 0.4f, 0}, Color4{2.5f, 1.2f, 0.4f, 0}})
     for (float depth : {10.0f, 3000.0f, 5500.0f}) {
         std::array<int, 4> drawn[2];
         for (int shader = 0; shader < 2; shader++) {
@@ -86,8 +87,8 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
             drawn[shader] = glPixel(side / 2, side / 2);
             quobPopFBO();
         }
-        SCOPED_TRACE(testing::Message() << "at depth " << depth);
-        EXPECT_NEAR(drawn[1][0], 0.8 * 255 * (1 - depth / 6000), 1.5);
+        SCOPED_TRACE(testing::Message() << "at depth " << depth << ", red " << colour.r);
+        EXPECT_NEAR(drawn[1][0], std::min(colour.r, 1.0f) * 255 * (1 - depth / 6000), 1.5);
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(drawn[1][c], drawn[0][c], 1) << "channel " << c;
     }

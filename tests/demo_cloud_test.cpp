@@ -16,11 +16,16 @@
 #include "render/state.h"
 #include "render/target.h"
 
-// The cloud's points go to the driver in batches. A count that ends inside a
-// batch still draws every point once and in order: each point lights a pixel
-// of its own, and the last one, drawn over the first, covers it.
+// The cloud's points go to the driver in one call or in batches. Either way,
+// and with a count that ends inside a batch, every point is drawn once and in
+// order: each point lights a pixel of its own, and the last one, drawn over
+// the first, covers it.
 TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
 {
+    DemoCloudDraw chosen = demoCloudDraw;
+    for (DemoCloudDraw way : {DEMO_CLOUD_ONE_CALL, DEMO_CLOUD_FINISHED_BATCHES}) {
+    SCOPED_TRACE(demoCloudDrawName(way));
+    demoCloudDraw = way;
     const int side = 512, count = DEMO_CLOUD_POINTS / 8 + 3;
     glTestContext();
     RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
@@ -45,7 +50,7 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    demoDrawPointBatches(count);
+    demoDrawPoints(count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
 
@@ -59,6 +64,8 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
     EXPECT_EQ(pixels[4 * (count - 2)], 255) << "the point before the last";
     EXPECT_EQ((std::array<int, 4>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::array<int, 4>{255, 0, 0, 255}));
     free(target);
+    }
+    demoCloudDraw = chosen;
 }
 
 // The dust's shader carries the linear fog in its colour: squares near, halfway

@@ -34,9 +34,12 @@ static std::map<GLenum, GLint> fakeIntegers;
 static std::string missingProc;
 
 static std::string fakeGlslVersion = "1.30";
+static std::string fakeRenderer = "llvmpipe";
 
 static const GLubyte* fakeGetString(GLenum name)
 {
+    if (name == GL_RENDERER)
+        return (const GLubyte*)fakeRenderer.c_str();
     return (const GLubyte*)(name == GL_SHADING_LANGUAGE_VERSION_ARB ? fakeGlslVersion : fakeExtensions).c_str();
 }
 static void fakeGetIntegerv(GLenum name, GLint* value)
@@ -180,4 +183,32 @@ TEST(Caps, BootstrapChecksReportInOrder)
     EXPECT_EQ(reports.warnings, std::vector<std::string>{"Error fetching address for wglChoosePixelFormatARB"});
     missingProc = "";
     quobCheckBootstrapCaps();
+}
+
+// Renderers that rasterise in software, told apart from GPUs by their names.
+TEST(Caps, SoftwareRenderersAreToldByName)
+{
+    glTestContext();
+    EXPECT_EQ(quobSoftwareRenderer(), 1) << "this machine's llvmpipe";
+    struct {
+        const char* renderer;
+        int software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1},
+        {"softpipe", 1},
+        {"Software Rasterizer", 1},
+        {"Mesa X11 swrast", 1},
+        {"Google SwiftShader", 1},
+        {"GDI Generic", 1},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 0},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 0},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        fakeRenderer = c.renderer;
+        quobCapsQuery = {fakeGetString, fakeGetIntegerv, fakeGetProc};
+        EXPECT_EQ(quobSoftwareRenderer(), c.software) << c.renderer;
+        quobCapsQueryReset();
+    }
 }

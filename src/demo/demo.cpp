@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "demo/cloud_scene.h"
 #include "demo/resources.h"
 #include "demo/scroller.h"
 #include "demo/scroller_text.h"
@@ -56,6 +57,7 @@ static void demoCapabilityChecks()
     quobInitVBO();
     quobCheckFloatTextures();
     quobCheckShaderLevel();
+    demoChooseCloudDraw();
 }
 
 static void demoScrollerWords()

@@ -187,3 +187,14 @@ void quobCheckShaderLevel()
     }
     quobRequire("GL_ARB_texture_gather", "Your display adapter does not support GL_ARB_texture_gather");
 }
+
+int quobSoftwareRenderer()
+{
+    static const char* const software[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader",
+                                           "GDI Generic", "Microsoft Basic Render"};
+    const char* renderer = (const char*)quobCapsQuery.getString(GL_RENDERER);
+    for (const char* name : software)
+        if (renderer && strstr(renderer, name))
+            return 1;
+    return 0;
+}

@@ -111,6 +111,27 @@ TEST(CaptureArgs, ReadsSizeRateAspectSegmentAndRange)
     EXPECT_EQ(segment.output, "quob-3-of-4.mp4");
 }
 
+// The rates at the ends of what a capture takes; those just past them are
+// refused (capture_files_test.cpp, with the program's status).
+TEST(CaptureArgs, RatesRunFromOneFrameIn1000SecondsTo1000FramesASecond)
+{
+    struct Case {
+        const char* text;
+        CaptureRate rate;
+        long frames;  // of the whole show
+    } cases[] = {
+        {"1/1000", {1, 1000}, 1}, {"1000", {1000, 1}, 305920}, {"2000/2", {2000, 2}, 305920},
+        {"30000/1001", {30000, 1001}, 9169}, {"2147483647/2147483647", {2147483647, 2147483647}, 306},
+    };
+    for (const Case& c : cases) {
+        CaptureJob job;
+        ASSERT_EQ(parse({"-f", c.text}, &job), "") << c.text;
+        EXPECT_EQ(job.rate.num, c.rate.num) << c.text;
+        EXPECT_EQ(job.rate.den, c.rate.den) << c.text;
+        EXPECT_EQ(job.frames.count, c.frames) << c.text;
+    }
+}
+
 TEST(CaptureArgs, BadArgumentsSayWhatIsWrong)
 {
     struct Case {
@@ -160,7 +181,9 @@ TEST(CaptureTag, NamesTheFramesAndTheRangeAndReadsBack)
     EXPECT_EQ(frames.first, 25);
     EXPECT_EQ(range.count, 50);
     EXPECT_EQ(rate.den, 1001);
-    for (const char* bad : {"", "frames 1+0 of 0+5 at 25/1", "frames 1+2 of 0+5 at 25/1 and more", "frames"})
+    for (const char* bad : {"", "frames 1+0 of 0+5 at 25/1", "frames 1+2 of 0+5 at 25/1 and more", "frames",
+                            "frames 18446744073709551617+1 of 0+5 at 25/1", "frames 4+2 of 0+5 at 25/1",
+                            "frames 0+1 of 0+5 at 1/4294968", "frames -1+2 of 0+5 at 25/1"})
         EXPECT_FALSE(mediaTagRead(bad, &frames, &range, &rate)) << bad;
 }
 

@@ -1,8 +1,10 @@
 #include "media_out.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -12,6 +14,7 @@ extern "C" {
 
 #include "av_error.h"
 #include "soundtrack.h"
+#include "whole_number.h"
 
 static bool fail(MediaOut* out, const std::string& what, int err)
 {
@@ -51,14 +54,29 @@ std::string mediaTagText(FrameSpan frames, FrameSpan range, CaptureRate rate)
     return text;
 }
 
+// The word at *text and a whole number after it, moving *text past both.
+static bool readAfter(const char** text, const char* word, long high, long* value)
+{
+    size_t length = strlen(word);
+    if (strncmp(*text, word, length) != 0)
+        return false;
+    *text += length;
+    return readWholeNumber(text, 0, high, value);
+}
+
 bool mediaTagRead(const char* text, FrameSpan* frames, FrameSpan* range, CaptureRate* rate)
 {
-    int used = 0;
-    return text &&
-           sscanf(text, "frames %ld+%ld of %ld+%ld at %d/%d%n", &frames->first, &frames->count, &range->first,
-                  &range->count, &rate->num, &rate->den, &used) == 6 &&
-           text[used] == 0 && frames->first >= 0 && frames->count > 0 && range->count > 0 && rate->num > 0 &&
-           rate->den > 0;
+    const long FRAMES = 1000000000;  // far beyond the show's frames at the fastest rate
+    const char* const words[] = {"frames ", "+", " of ", "+", " at ", "/"};
+    long n[6];
+    for (int i = 0; i < 6; i++)
+        if (!text || !readAfter(&text, words[i], i < 4 ? FRAMES : INT_MAX, &n[i]))
+            return false;
+    *frames = FrameSpan{n[0], n[1]};
+    *range = FrameSpan{n[2], n[3]};
+    *rate = CaptureRate{(int)n[4], (int)n[5]};
+    return *text == 0 && frames->count > 0 && range->count > 0 && captureRateAllowed(*rate) &&
+           frames->first >= range->first && frames->first + frames->count <= range->first + range->count;
 }
 
 static AVStream* newStream(MediaOut* out, AVRational timeBase)
@@ -219,19 +237,21 @@ static bool writePackets(MediaOut* out, AVCodecContext* c, AVStream* stream)
 static AVFrame* soundFrame(const MediaOut* out, int64_t at, int n)
 {
     AVFrame* f = av_frame_alloc();
+    if (!f)
+        return nullptr;
     f->nb_samples = n;
     f->format = out->audio->sample_fmt;
     f->sample_rate = SOUNDTRACK_RATE;
     f->pts = at;
-    av_channel_layout_copy(&f->ch_layout, &out->audio->ch_layout);
-    if (av_frame_get_buffer(f, 0) < 0) {
+    if (av_channel_layout_copy(&f->ch_layout, &out->audio->ch_layout) < 0 || av_frame_get_buffer(f, 0) < 0) {
         av_frame_free(&f);
         return nullptr;
     }
-    const float* pcm = &out->pcm[(size_t)at * 2];
+    size_t from = (size_t)at * 2, kept = out->pcm.size();  // silence after the soundtrack's end
     for (int i = 0; i < n; i++)
         for (int ch = 0; ch < 2; ch++) {
-            float v = pcm[i * 2 + ch];
+            size_t k = from + (size_t)i * 2 + ch;
+            float v = k < kept ? out->pcm[k] : 0.0f;
             if (f->format == AV_SAMPLE_FMT_FLTP)
                 ((float*)f->extended_data[ch])[i] = v;
             else
@@ -245,7 +265,6 @@ static AVFrame* soundFrame(const MediaOut* out, int64_t at, int n)
 static bool writeSoundUpTo(MediaOut* out, int64_t end, bool last)
 {
     int size = out->audio->frame_size > 0 ? out->audio->frame_size : 4096;
-    end = std::min(end, (int64_t)(out->pcm.size() / 2));
     while (end - out->soundSent >= size || (last && end > out->soundSent)) {
         int n = (int)std::min<int64_t>(size, end - out->soundSent);
         AVFrame* f = soundFrame(out, out->soundSent, n);

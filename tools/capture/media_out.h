@@ -38,7 +38,7 @@ struct MediaOut {
     SwsContext* scale;
     AVFrame* picture;
     AVPacket* packet;
-    std::vector<float> pcm;  // the soundtrack of the frames, interleaved stereo
+    std::vector<float> pcm;  // the soundtrack of the frames as far as it lasts, interleaved stereo
     int64_t soundSent;       // samples given to the audio encoder
     long framesWritten;
     bool created;  // the file exists because of this writer

@@ -1,5 +1,7 @@
 #include "soundtrack.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -32,9 +34,8 @@ static void keepFrame(Decoding* d, const AVFrame* f)
     for (int i = 0; i < f->nb_samples; i++, d->at++) {
         if (d->at < d->from || d->at >= d->to)
             continue;
-        size_t k = (size_t)(d->at - d->from) * 2;
-        (*d->pcm)[k] = sampleOf(f, 0, i);
-        (*d->pcm)[k + 1] = sampleOf(f, last > 0 ? 1 : 0, i);
+        d->pcm->push_back(sampleOf(f, 0, i));
+        d->pcm->push_back(sampleOf(f, last > 0 ? 1 : 0, i));
     }
 }
 
@@ -94,7 +95,7 @@ static bool decodeAll(AVFormatContext* in, int stream, AVCodecContext* decoder, 
 
 bool soundtrackRead(const std::string& path, int64_t from, int64_t to, std::vector<float>* pcm, std::string* error)
 {
-    pcm->assign((size_t)(to - from) * 2, 0.0f);
+    pcm->clear();
     error->clear();
     AVFormatContext* in = nullptr;
     int err = avformat_open_input(&in, path.c_str(), nullptr, nullptr);
@@ -112,6 +113,8 @@ bool soundtrackRead(const std::string& path, int64_t from, int64_t to, std::vect
     else if (supported(in->streams[stream]->codecpar, error) &&
              (err = avcodec_parameters_to_context(decoder, in->streams[stream]->codecpar)) >= 0 &&
              (err = avcodec_open2(decoder, codec, nullptr)) >= 0) {
+        int64_t fileEnd = in->duration > 0 ? av_rescale(in->duration, SOUNDTRACK_RATE, AV_TIME_BASE) + 4096 : to;
+        pcm->reserve((size_t)std::max<int64_t>(0, std::min(to, fileEnd) - from) * 2);
         Decoding d = {from, to, 0, pcm};
         decodeAll(in, stream, decoder, &d, error);
     }

@@ -14,7 +14,7 @@
 
 const char* const CAPTURE_USAGE =
     "usage: quob-capture [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o FILE] [--segment K/N] [FROM..TO]\n"
-    "       quob-capture --join -o FILE SEGMENT...\n";
+    "       quob-capture --join [--partial] -o FILE SEGMENT...\n";
 
 static std::string parseRange(const char* text, CaptureJob* job)
 {
@@ -99,8 +99,8 @@ static std::string readArgs(int argc, char** argv, CaptureJob* job)
             job->help = true;
             return "";
         }
-        if (a == "--join") {
-            job->join = true;
+        if (a == "--join" || a == "--partial") {
+            (a == "--join" ? job->join : job->partial) = true;
         } else if (a == "-s" || a == "-a" || a == "-f" || a == "-o" || a == "--segment") {
             if (i + 1 >= argc)
                 return a + " needs a value";
@@ -149,6 +149,8 @@ std::string captureParseArgs(int argc, char** argv, CaptureJob* job)
     std::string why = readArgs(argc, argv, job);
     if (!why.empty() || job->help)
         return why;
+    if (job->partial && !job->join)
+        return "--partial goes with --join";
     if (job->join && job->output.empty())
         return "--join needs -o FILE";
     if (job->join && job->inputs.empty())

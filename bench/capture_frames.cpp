@@ -71,7 +71,7 @@ std::vector<std::vector<unsigned char>> benchDrawAndReadBack(const std::vector<l
                                                              BenchTime* read)
 {
     Readback readback;
-    readbackInit(&readback, quobDisplay.width, quobDisplay.height);
+    readbackInit(&readback, quobDisplay.width, quobDisplay.height, 1);
     std::vector<std::vector<unsigned char>> pictures;
     for (long frame : frames) {
         BenchClock start = benchNow();

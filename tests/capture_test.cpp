@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture_job.h"
+#include "capture_session.h"
 #include "frame_clock.h"
 #include "media_out.h"
 #include "progress.h"
@@ -193,6 +194,17 @@ TEST(CaptureTag, NamesTheFramesAndTheRangeAndReadsBack)
                             "frames 18446744073709551617+1 of 0+5 at 25/1", "frames 4+2 of 0+5 at 25/1",
                             "frames 0+1 of 0+5 at 1/4294968", "frames -1+2 of 0+5 at 25/1"})
         EXPECT_FALSE(mediaTagRead(bad, &frames, &range, &rate)) << bad;
+}
+
+// The read-back ring and the encoder's pool each hold up to three frames, and
+// no more than 256 MiB of them: one frame of the largest size.
+TEST(CaptureSession, LargeFramesWaitFewerAtATime)
+{
+    struct Case {
+        int width, height, frames;
+    } cases[] = {{64, 36, 3}, {3840, 2160, 3}, {4096, 4096, 3}, {8192, 4096, 2}, {8192, 8192, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(captureFramesInFlight((size_t)c.width * c.height * 4), c.frames) << c.width << "x" << c.height;
 }
 
 // A file opened, given two frames and finished while FFmpeg's allocations of

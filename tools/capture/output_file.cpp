@@ -14,9 +14,8 @@
 
 #include "support/file_write.h"
 
-// The part held now, removed at exit unless let go. Plain characters: the
-// exit of a fatal error runs after nothing else of the process is left to
-// rely on.
+// The part held now, removed at exit unless let go. Plain characters rather
+// than a string, which the exit may have destroyed before its handlers run.
 static char heldPart[PATH_MAX];
 
 static void removeHeldPart()
@@ -49,7 +48,7 @@ static int takePart(CaptureOutput* o, std::string* error)
     for (int tries = 0; tries < 100; tries++) {
         int fd = open(o->part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
-            *error = "cannot write " + o->part + ": " + (errno == ELOOP ? "a link, not followed" : strerror(errno));
+            *error = "cannot write " + o->part + ": " + (errno == ELOOP ? "a link, which is not written through" : strerror(errno));
             return 2;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -77,7 +76,7 @@ static int takePart(CaptureOutput* o, std::string* error)
 int captureOutputOpen(CaptureOutput* o, const std::string& path, std::string* error)
 {
     QuobReplacement plan = quobPlanReplacement(path);
-    *o = CaptureOutput{plan.target, plan.target + ".part", -1};
+    *o = CaptureOutput{plan.target, plan.part, -1};
     std::error_code ignored;
     if (std::filesystem::is_directory(plan.target, ignored)) {
         *error = "cannot write " + path + ": a folder has that name";
@@ -112,13 +111,13 @@ void captureOutputRelease(CaptureOutput* o, bool keep)
     o->fd = -1;
 }
 
-int captureStartFile(CaptureOutput* o, MediaOut* media, MediaSpec spec, const AVCodecParameters* copyVideo)
+int captureStartFile(CaptureOutput* o, MediaOut* media, MediaSpec what, const AVCodecParameters* copyVideo)
 {
     std::string why;
-    int refused = captureOutputOpen(o, spec.path, &why);
+    int refused = captureOutputOpen(o, what.path, &why);
     if (!refused) {
-        spec.path = o->part;
-        if (mediaOutOpen(media, spec, o->fd, copyVideo))
+        what.path = o->part;
+        if (mediaOutOpen(media, what, o->fd, copyVideo))
             return 0;
         why = media->error;
         mediaOutClose(media);

@@ -1,5 +1,8 @@
 #include "capture_frames.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,9 +51,17 @@ void benchDrawFrame(long frame)
 
 void benchOpenCapture(MediaOut* media, const std::string& path, long frames)
 {
+    static int fd = -1;  // the last capture's file, written until the next is opened
+    if (fd >= 0)
+        close(fd);
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        perror(path.c_str());
+        exit(1);
+    }
     MediaSpec spec = {path,       CAPTURE_MP4, quobDisplay.width, quobDisplay.height,
                       BENCH_RATE, {0, frames}, {0, frames},       QUOB_SOUNDTRACK};
-    if (!mediaOutOpen(media, spec, nullptr)) {
+    if (!mediaOutOpen(media, spec, fd, nullptr)) {
         fprintf(stderr, "%s\n", media->error.c_str());
         exit(1);
     }
@@ -60,7 +71,7 @@ std::vector<std::vector<unsigned char>> benchDrawAndReadBack(const std::vector<l
                                                              BenchTime* read)
 {
     Readback readback;
-    readbackInit(&readback, quobDisplay.width, quobDisplay.height);
+    readbackInit(&readback, quobDisplay.width, quobDisplay.height, 1);
     std::vector<std::vector<unsigned char>> pictures;
     for (long frame : frames) {
         BenchClock start = benchNow();

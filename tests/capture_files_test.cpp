@@ -3,9 +3,15 @@
 // that segments (run by GNU parallel) join into the capture made in one go,
 // that a segment starting mid-show in the cloud scene has the very pixels of a
 // whole run, and how interrupts and bad arguments end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mpg123.h>
 #include <png.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdlib>
@@ -53,14 +59,17 @@ static std::string readText(const std::string& file)
     return text.str();
 }
 
-// Runs quob-capture with these arguments; its exit status, stderr in *err.
-static int capture(const std::string& args, std::string* err = nullptr)
+// Runs quob-capture with these arguments; its exit status, stderr in *err
+// and stdout in *out.
+static int capture(const std::string& args, std::string* err = nullptr, std::string* out = nullptr)
 {
-    std::string log = path("stderr.txt");
-    std::string command = std::string(QUOB_CAPTURE) + " " + args + " > /dev/null 2> " + log;
+    std::string log = path("stderr.txt"), said = path("stdout.txt");
+    std::string command = std::string(QUOB_CAPTURE) + " " + args + " > " + said + " 2> " + log;
     int status = std::system(command.c_str());
     if (err)
         *err = readText(log);
+    if (out)
+        *out = readText(said);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -136,6 +145,15 @@ static void expectMusicFrom(const std::string& file, int64_t firstSample, double
     EXPECT_LT(bestWorst, tolerance) << file;
 }
 
+// The sound spans the video's seconds: an MP4 file's starts one AAC frame
+// (1024 samples) early, the encoder's priming, which its edit list skips.
+static void expectSoundOfTheVideo(const VideoProbe& p, double seconds)
+{
+    EXPECT_LE(p.audioStart, 1e-3);
+    EXPECT_GE(p.audioStart, -1024.0 / SOUNDTRACK_RATE - 1e-3);
+    EXPECT_NEAR(p.audioStart + p.audioDuration, seconds, 0.03);
+}
+
 // Two seconds from the start of the show at 320x180 and 25 frames a second,
 // as H.264 with AAC and as lossless FFV1 with FLAC, made once for the suite.
 class CaptureFiles : public testing::Test {
@@ -165,8 +183,7 @@ TEST_F(CaptureFiles, TwoSecondsHoldFiftyFramesAndTheMusicOfTheirTwoSeconds)
         EXPECT_EQ(p.height, 180);
         EXPECT_EQ(p.videoFrames, 50);
         EXPECT_NEAR(p.videoDuration, 2.0, 1e-3);
-        EXPECT_NEAR(p.audioStart, 0.0, 1e-3);
-        EXPECT_NEAR(p.audioDuration, 2.0, 0.03);
+        expectSoundOfTheVideo(p, 2.0);
         EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
         EXPECT_FALSE(fs::exists(path(c.file) + ".part"));
         expectMusicFrom(path(c.file), 0, c.soundError);
@@ -193,8 +210,7 @@ static void expectTwoJoinedSeconds(const std::string& file)
     VideoProbe p = probeVideo(file);
     EXPECT_EQ(p.videoFrames, 50);
     EXPECT_NEAR(p.videoDuration, 2.0, 1e-3);
-    EXPECT_NEAR(p.audioStart, 0.0, 1e-3);
-    EXPECT_NEAR(p.audioDuration, 2.0, 0.03);
+    expectSoundOfTheVideo(p, 2.0);
     EXPECT_EQ(p.tag, "frames 0+50 of 0+50 at 25/1");
 }
 
@@ -296,25 +312,129 @@ TEST(CaptureInterrupt, CtrlCLeavesAPlayablePartFileAndNoFinishedOne)
     EXPECT_FALSE(fs::exists(path("from_part.mp4")));
 }
 
-TEST(CaptureArguments, BadOnesGiveOneLineAndStatus2BeforeAnythingIsWritten)
+// Refused before the start-up: a folder in the file's place, and a file
+// whose part another run holds (locked here), among bad arguments.
+TEST(CaptureArguments, RefusedWithOneLineAndTheirStatusBeforeAnythingIsWritten)
 {
     std::ofstream(path("not_a_capture.mp4")) << "plain text";
-    const std::string cases[] = {
-        "-s 0x0",
-        "-s 321x180 -o " + path("odd.mp4"),
-        "-o " + path("show.avi"),
-        "-o " + path("no/such/folder/show.mp4") + " 0..5",
-        "-o " + path("outside.mp4") + " 100..8000",
-        "--join -o " + path("joined_bad.mp4") + " " + path("not_a_capture.mp4"),
+    fs::create_directories(path("folder.mp4"));
+    std::string held = path("held.mp4") + ".part";
+    std::ofstream(held) << "another run's frames";
+    int holder = open(held.c_str(), O_RDWR);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const std::string outside = "-o " + path("outside.mp4") + " 100..8000";
+    struct Case {
+        std::string args;
+        int status;
+        std::string line;  // the start of the one line on stderr
+    } cases[] = {
+        {"-s 0x0", 2, "bad size \"0x0\""},
+        {"-s 321x180 -o " + path("odd.mp4"), 2, "the size 321x180 is odd"},
+        {"-o " + path("show.avi"), 2, "unknown container \".avi\""},
+        {"-o " + path("no/such/folder/show.mp4") + " 0..5", 2,
+         "cannot write " + path("no/such/folder/show.mp4") + ".part: No such file or directory"},
+        {outside, 2, "the range 100..8000 lies outside the show"},
+        {"--join -o " + path("joined_bad.mp4") + " " + path("not_a_capture.mp4"), 2,
+         "cannot read " + path("not_a_capture.mp4") + ": Invalid data found when processing input"},
+        {"-f 1/2147483 -o " + path("slow.mp4"), 2,
+         "bad frame rate \"1/2147483\": give 1/1000 to 1000 frames a second"},
+        {"-f 1/4294968 -o " + path("slow.mp4"), 2, "bad frame rate \"1/4294968\""},
+        {"-f 1001 -o " + path("fast.mp4"), 2, "bad frame rate \"1001\""},
+        {"-f 2147483648/2 -o " + path("fast.mp4"), 2, "bad frame rate \"2147483648/2\""},
+        {"--segment 1/99999999999 -o " + path("many.mp4"), 2, "bad segment \"1/99999999999\""},
+        {"--partial -o " + path("partial.mp4"), 2, "--partial goes with --join"},
+        {"-o " + path("folder.mp4") + " 0..5", 2, "cannot write " + path("folder.mp4") + ": a folder has that name"},
+        {"-s 64x36 -o " + path("held.mp4") + " 0..5", 1,
+         "another quob-capture is writing " + held + ": wait for it, or give another -o"},
     };
-    for (const std::string& args : cases) {
+    for (const Case& c : cases) {
         std::string err;
-        EXPECT_EQ(capture(args, &err), 2) << args;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ":\n" << err;
-        EXPECT_EQ(err.rfind("quob-capture: ", 0), 0u) << err;
+        EXPECT_EQ(capture(c.args, &err), c.status) << c.args << ":\n" << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ":\n" << err;
+        EXPECT_EQ(err.rfind("quob-capture: " + c.line, 0), 0u) << c.args << ":\n" << err;
     }
-    for (const char* name : {"odd.mp4", "show.avi", "outside.mp4", "joined_bad.mp4"}) {
-        EXPECT_FALSE(fs::exists(path(name)));
-        EXPECT_FALSE(fs::exists(path(name) + ".part"));
+    for (const char* name : {"odd.mp4", "show.avi", "outside.mp4", "joined_bad.mp4", "slow.mp4", "fast.mp4",
+                             "many.mp4", "partial.mp4", "held.mp4"}) {
+        EXPECT_FALSE(fs::exists(path(name))) << name;
+        EXPECT_FALSE(fs::exists(path(name) + ".part") && path(name) + ".part" != held) << name;
     }
+    EXPECT_TRUE(fs::is_empty(path("folder.mp4")));
+    EXPECT_EQ(readText(held), "another run's frames");
+    close(holder);
+}
+
+// Segments 2 and 3 of 3 are not the capture: joined only when asked, and then
+// the file and the report say which frames they are.
+TEST(CaptureJoin, SegmentsShortOfTheWholeCaptureJoinOnlyWithPartial)
+{
+    std::string second = path("part2.mp4"), third = path("part3.mp4"), joined = path("partial_join.mp4");
+    ASSERT_EQ(capture("-s 64x36 --segment 2/3 -o " + second + " 0..30"), 0);
+    ASSERT_EQ(capture("-s 64x36 --segment 3/3 -o " + third + " 0..30"), 0);
+    std::string err, out;
+    EXPECT_EQ(capture("--join -o " + joined + " " + third + " " + second, &err), 2);
+    EXPECT_EQ(err, "quob-capture: the segments hold frames 10 to 29 of the capture's 0 to 29: give them all, or "
+                   "--partial to join these alone\n");
+    EXPECT_FALSE(fs::exists(joined));
+    EXPECT_FALSE(fs::exists(joined + ".part"));
+
+    ASSERT_EQ(capture("--join --partial -o " + joined + " " + third + " " + second, &err, &out), 0) << err;
+    EXPECT_EQ(out, "quob-capture: joined 2 segments into " + joined +
+                       ": frames 10 to 29 of the capture's 0 to 29 (20 frames)\n");
+    VideoProbe p = probeVideo(joined);
+    EXPECT_EQ(p.videoFrames, 20);
+    EXPECT_EQ(p.tag, "frames 10+20 of 0+30 at 25/1");
+    expectSoundOfTheVideo(p, 0.8);
+    expectMusicFrom(joined, captureFrameSample(CaptureRate{25, 1}, 10, SOUNDTRACK_RATE), 0.5);
+}
+
+// Killed mid-way, an MP4 capture leaves what it wrote playable: every frame of
+// the fragments on disk decodes, with the music of those frames beside it.
+TEST(CaptureKill, SigkillLeavesAPartThatPlaysWithItsSound)
+{
+    std::string out = path("killed.mp4"), part = out + ".part";
+    pid_t child = fork();
+    if (child == 0) {
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(QUOB_CAPTURE, QUOB_CAPTURE, "-s", "64x36", "-o", out.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    long frames = 0;
+    for (int i = 0; i < 1200 && frames < 50; i++) {
+        usleep(100000);
+        frames = probeVideo(part).videoFrames;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GE(frames, 50) << "no two seconds on disk within two minutes";
+
+    VideoProbe p = probeVideo(part);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(p.tag, "frames 0+7648 of 0+7648 at 25/1");
+    EXPECT_LT(p.videoFrames, 7648);
+    EXPECT_EQ(decodeFrames(part).size(), (size_t)p.videoFrames);
+    EXPECT_NEAR(p.videoDuration, p.videoFrames / 25.0, 1e-3);
+    expectSoundOfTheVideo(p, p.videoFrames / 25.0);
+    expectMusicFrom(part, 0, 0.5);
+}
+
+// A fatal error in the start-up (a picture missing from data/, beside a copy
+// of the program) ends the run with the show's message and no part file.
+TEST(CaptureStartup, AFatalErrorLeavesNoPartFile)
+{
+    fs::path dir = path("no_thumb");
+    fs::create_directories(dir / "data");
+    fs::copy_file(QUOB_CAPTURE, dir / "quob-capture");
+    for (const fs::directory_entry& e : fs::directory_iterator(QUOB_DATA))
+        if (e.path().filename() != "thumb.jpg")
+            fs::create_symlink(e.path(), dir / "data" / e.path().filename());
+    std::string out = (dir / "show.mp4").string(), log = (dir / "stderr.txt").string();
+    int status = std::system(((dir / "quob-capture").string() + " -s 64x36 -o " + out + " 0..5 2> " + log).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << readText(log);
+    EXPECT_NE(readText(log).find("QUOB error: error opening file: data/thumb.jpg"), std::string::npos) << readText(log);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out + ".part"));
 }

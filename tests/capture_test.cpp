@@ -1,12 +1,21 @@
 // The capture's frame clock, its command line and the tag that joins segments.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <set>
 #include <vector>
 
 #include "capture_job.h"
+#include "capture_session.h"
 #include "frame_clock.h"
 #include "media_out.h"
 #include "progress.h"
+#include "temp_dir.h"
 
 TEST(CaptureClock, FrameKShowsTheMusicAtKOverFps)
 {
@@ -111,6 +120,27 @@ TEST(CaptureArgs, ReadsSizeRateAspectSegmentAndRange)
     EXPECT_EQ(segment.output, "quob-3-of-4.mp4");
 }
 
+// The rates at the ends of what a capture takes; those just past them are
+// refused (capture_files_test.cpp, with the program's status).
+TEST(CaptureArgs, RatesRunFromOneFrameIn1000SecondsTo1000FramesASecond)
+{
+    struct Case {
+        const char* text;
+        CaptureRate rate;
+        long frames;  // of the whole show
+    } cases[] = {
+        {"1/1000", {1, 1000}, 1}, {"1000", {1000, 1}, 305920}, {"2000/2", {2000, 2}, 305920},
+        {"30000/1001", {30000, 1001}, 9169}, {"2147483647/2147483647", {2147483647, 2147483647}, 306},
+    };
+    for (const Case& c : cases) {
+        CaptureJob job;
+        ASSERT_EQ(parse({"-f", c.text}, &job), "") << c.text;
+        EXPECT_EQ(job.rate.num, c.rate.num) << c.text;
+        EXPECT_EQ(job.rate.den, c.rate.den) << c.text;
+        EXPECT_EQ(job.frames.count, c.frames) << c.text;
+    }
+}
+
 TEST(CaptureArgs, BadArgumentsSayWhatIsWrong)
 {
     struct Case {
@@ -160,8 +190,60 @@ TEST(CaptureTag, NamesTheFramesAndTheRangeAndReadsBack)
     EXPECT_EQ(frames.first, 25);
     EXPECT_EQ(range.count, 50);
     EXPECT_EQ(rate.den, 1001);
-    for (const char* bad : {"", "frames 1+0 of 0+5 at 25/1", "frames 1+2 of 0+5 at 25/1 and more", "frames"})
+    for (const char* bad : {"", "frames 1+0 of 0+5 at 25/1", "frames 1+2 of 0+5 at 25/1 and more", "frames",
+                            "frames 18446744073709551617+1 of 0+5 at 25/1", "frames 4+2 of 0+5 at 25/1",
+                            "frames 0+1 of 0+5 at 1/4294968", "frames -1+2 of 0+5 at 25/1"})
         EXPECT_FALSE(mediaTagRead(bad, &frames, &range, &rate)) << bad;
+}
+
+// The read-back ring and the encoder's pool each hold up to three frames, and
+// no more than 256 MiB of them: one frame of the largest size.
+TEST(CaptureSession, LargeFramesWaitFewerAtATime)
+{
+    struct Case {
+        int width, height, frames;
+    } cases[] = {{64, 36, 3}, {3840, 2160, 3}, {4096, 4096, 3}, {8192, 4096, 2}, {8192, 8192, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(captureFramesInFlight((size_t)c.width * c.height * 4), c.frames) << c.width << "x" << c.height;
+}
+
+// A file opened, given two frames and finished while FFmpeg's allocations of
+// more than `limit` bytes fail; whether it was written.
+static bool writeWithin(size_t limit, const std::string& file, std::string* error)
+{
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    MediaSpec spec = {file, CAPTURE_MP4, 64, 36, {25, 1}, {0, 2}, {0, 2}, QUOB_TEST_TONE};
+    std::vector<unsigned char> bgra(64 * 36 * 4, 128);
+    MediaOut media;
+    av_max_alloc(limit);
+    bool written = mediaOutOpen(&media, spec, fd, nullptr) && mediaOutWriteFrame(&media, bgra.data()) &&
+                   mediaOutWriteFrame(&media, bgra.data()) && mediaOutFinish(&media);
+    av_max_alloc(INT_MAX);
+    *error = media.error;
+    mediaOutClose(&media);
+    close(fd);
+    return written;
+}
+
+// FFmpeg's allocations, made to fail by a growing limit on their size (the
+// context of the file, its output buffer, the sound encoder's context), end
+// the file with a message instead of a crash. The first run, without a limit,
+// sets up what FFmpeg makes once a process.
+TEST(CaptureMedia, AFailedAllocationEndsTheFileWithAMessage)
+{
+    std::string file = (std::filesystem::temp_directory_path() / testTempName()).string() + ".mp4";
+    std::string error;
+    av_log_set_level(AV_LOG_QUIET);
+    ASSERT_TRUE(writeWithin(INT_MAX, file, &error)) << error;
+    std::set<std::string> messages;
+    for (size_t limit = 16; limit <= ((size_t)1 << 24); limit *= 2) {
+        bool written = writeWithin(limit, file, &error);
+        EXPECT_EQ(written, error.empty()) << limit << " bytes: " << error;
+        messages.insert(error);
+    }
+    EXPECT_TRUE(messages.count("no memory for the aac encoder"));
+    EXPECT_GE(messages.size(), 4u);  // three failures and success
+    std::remove(file.c_str());
 }
 
 TEST(CaptureProgress, LineSaysFramesPercentRateTimeLeftAndPattern)

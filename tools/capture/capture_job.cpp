@@ -1,6 +1,7 @@
 #include "capture_job.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +10,11 @@
 #include "media_out.h"
 #include "show_args.h"
 #include "sync/music.h"
+#include "whole_number.h"
 
 const char* const CAPTURE_USAGE =
     "usage: quob-capture [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o FILE] [--segment K/N] [FROM..TO]\n"
-    "       quob-capture --join -o FILE SEGMENT...\n";
+    "       quob-capture --join [--partial] -o FILE SEGMENT...\n";
 
 static std::string parseRange(const char* text, CaptureJob* job)
 {
@@ -26,22 +28,35 @@ static std::string parseRange(const char* text, CaptureJob* job)
     return "";
 }
 
+// "A/B", each from 1 to INT_MAX; a lone "A" too (then B is 1) when whole.
+static bool parseFraction(const char* text, bool whole, long* a, long* b)
+{
+    if (!readWholeNumber(&text, 1, INT_MAX, a))
+        return false;
+    *b = 1;
+    if (whole && *text == 0)
+        return true;
+    return *text++ == '/' && readWholeNumber(&text, 1, INT_MAX, b) && *text == 0;
+}
+
 // A whole number of frames per second, or a fraction N/D.
 static bool parseRate(const char* text, CaptureRate* rate)
 {
-    int num = 0, den = 1, used = 0;
-    if (sscanf(text, "%d/%d%n", &num, &den, &used) != 2 && sscanf(text, "%d%n", &num, &used) != 1)
+    long num, den;
+    if (!parseFraction(text, true, &num, &den) || !captureRateAllowed(CaptureRate{(int)num, (int)den}))
         return false;
-    if (text[used] != 0 || num <= 0 || den <= 0 || num > 1000 * den)
-        return false;
-    *rate = CaptureRate{num, den};
+    *rate = CaptureRate{(int)num, (int)den};
     return true;
 }
 
 static bool parseSegment(const char* text, int* k, int* n)
 {
-    int used = 0;
-    return sscanf(text, "%d/%d%n", k, n, &used) == 2 && text[used] == 0 && *k >= 1 && *k <= *n;
+    long part, parts;
+    if (!parseFraction(text, false, &part, &parts) || part > parts)
+        return false;
+    *k = (int)part;
+    *n = (int)parts;
+    return true;
 }
 
 bool captureContainerOf(const std::string& path, CaptureContainer* container)
@@ -66,7 +81,8 @@ static std::string parseOption(const std::string& name, const char* value, Captu
     if (name == "-a" && !(job->aspect = parseMonitorAspect(value)))
         return "bad aspect" + quoted + ": give 4:3, 16:10 or 16:9";
     if (name == "-f" && !parseRate(value, &job->rate))
-        return "bad frame rate" + quoted + ": give a whole number up to 1000 or a fraction such as 30000/1001";
+        return "bad frame rate" + quoted +
+               ": give 1/1000 to 1000 frames a second, a whole number or a fraction such as 30000/1001";
     if (name == "--segment" && !parseSegment(value, &job->segment, &job->segments))
         return "bad segment" + quoted + ": give K/N with 1 <= K <= N";
     if (name == "-o")
@@ -83,8 +99,8 @@ static std::string readArgs(int argc, char** argv, CaptureJob* job)
             job->help = true;
             return "";
         }
-        if (a == "--join") {
-            job->join = true;
+        if (a == "--join" || a == "--partial") {
+            (a == "--join" ? job->join : job->partial) = true;
         } else if (a == "-s" || a == "-a" || a == "-f" || a == "-o" || a == "--segment") {
             if (i + 1 >= argc)
                 return a + " needs a value";
@@ -133,6 +149,8 @@ std::string captureParseArgs(int argc, char** argv, CaptureJob* job)
     std::string why = readArgs(argc, argv, job);
     if (!why.empty() || job->help)
         return why;
+    if (job->partial && !job->join)
+        return "--partial goes with --join";
     if (job->join && job->output.empty())
         return "--join needs -o FILE";
     if (job->join && job->inputs.empty())

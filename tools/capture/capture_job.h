@@ -2,7 +2,7 @@
 //
 //     quob-capture [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o FILE]
 //                  [--segment K/N] [FROM..TO]
-//     quob-capture --join -o FILE SEGMENT...
+//     quob-capture --join [--partial] -o FILE SEGMENT...
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@ struct CaptureJob {
     std::string output;
     CaptureContainer container = CAPTURE_MP4;
     bool join = false;
+    bool partial = false;  // --join: segments short of the whole capture are joined too
     bool help = false;
     std::vector<std::string> inputs;  // the segments to join
     FrameSpan range = {0, 0};         // the frames of [fromRow, toRow)

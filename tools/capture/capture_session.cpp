@@ -1,13 +1,22 @@
 #include "capture_session.h"
 
+#include <algorithm>
+
 #include "common/display.h"
 #include "shell/headless.h"
+
+int captureFramesInFlight(size_t frameBytes)
+{
+    return (int)std::clamp<size_t>(CAPTURE_IN_FLIGHT_BYTES / frameBytes, 1, READBACK_RING);
+}
 
 void captureSessionStart(CaptureSession* s, MediaOut* media)
 {
     s->media = media;
-    readbackInit(&s->readback, media->spec.width, media->spec.height);
-    encodeStart(&s->encoder, media, (size_t)media->spec.width * media->spec.height * 4);
+    size_t frameBytes = (size_t)media->spec.width * media->spec.height * 4;
+    int frames = captureFramesInFlight(frameBytes);
+    readbackInit(&s->readback, media->spec.width, media->spec.height, frames);
+    encodeStart(&s->encoder, media, frameBytes, frames);
 }
 
 // The oldest frame of the ring to the encoder.
@@ -22,7 +31,7 @@ bool captureSessionFrame(CaptureSession* s, long frame)
 {
     CaptureRate rate = s->media->spec.rate;
     quobDrawRow(captureFrameRow(rate, frame), captureFrameMilliseconds(rate, frame));
-    if (readbackWaiting(&s->readback) == READBACK_RING)
+    if (readbackWaiting(&s->readback) == s->readback.ring)
         passOldest(s);
     readbackQueue(&s->readback);
     quobSwapBuffers();

@@ -10,6 +10,13 @@ struct CaptureSession {
     EncodeThread encoder;
 };
 
+// Frames wait in two places, the read-back ring and the encoder's pool: up to
+// three in each while they are small, fewer when they are large, so that what
+// waits stays within this many bytes in each (one frame at least: 8192x8192
+// is 256 MiB a frame).
+enum : size_t { CAPTURE_IN_FLIGHT_BYTES = (size_t)256 << 20 };
+int captureFramesInFlight(size_t frameBytes);
+
 // After the headless start-up, on a file opened for frames to encode.
 void captureSessionStart(CaptureSession* s, MediaOut* media);
 // Draws this frame of the show (numbered from its start) and passes it on.

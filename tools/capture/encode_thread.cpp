@@ -20,13 +20,13 @@ static void encodeLoop(EncodeThread* e)
     }
 }
 
-void encodeStart(EncodeThread* e, MediaOut* media, size_t frameBytes)
+void encodeStart(EncodeThread* e, MediaOut* media, size_t frameBytes, int buffers)
 {
     e->media = media;
     e->closing = false;
     e->failed = false;
+    e->pool.assign(buffers, std::vector<unsigned char>(frameBytes));
     for (std::vector<unsigned char>& buffer : e->pool) {
-        buffer.resize(frameBytes);
         e->free.push_back(buffer.data());
     }
     e->thread = std::thread(encodeLoop, e);

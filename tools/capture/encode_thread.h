@@ -11,11 +11,9 @@
 
 #include "media_out.h"
 
-enum { ENCODE_POOL = 3 };
-
 struct EncodeThread {
     MediaOut* media;
-    std::vector<unsigned char> pool[ENCODE_POOL];
+    std::vector<std::vector<unsigned char>> pool;
     std::deque<unsigned char*> free, full;
     std::mutex lock;
     std::condition_variable changed;
@@ -24,8 +22,9 @@ struct EncodeThread {
     std::thread thread;
 };
 
-// Starts encoding frames of frameBytes bytes into media.
-void encodeStart(EncodeThread* e, MediaOut* media, size_t frameBytes);
+// Starts encoding frames of frameBytes bytes into media, through a pool of
+// this many buffers.
+void encodeStart(EncodeThread* e, MediaOut* media, size_t frameBytes, int buffers);
 // A buffer for the next frame; waits while all are in use.
 unsigned char* encodeBuffer(EncodeThread* e);
 // Hands a filled buffer (BGRA, bottom row first) to the encoder.

@@ -4,6 +4,12 @@
 
 static const double ROWS_PER_SECOND = 25.0;
 
+bool captureRateAllowed(CaptureRate rate)
+{
+    int64_t num = rate.num, den = rate.den;
+    return num > 0 && den > 0 && num <= CAPTURE_MAX_FPS * den && num * CAPTURE_MAX_FPS >= den;
+}
+
 static double secondsOf(CaptureRate rate, long frame)
 {
     return (double)frame * rate.den / rate.num;

@@ -12,6 +12,14 @@ struct CaptureRate {
     int num, den;
 };
 
+// The rates a capture takes: one frame in 1000 seconds to 1000 frames a
+// second. Slower, one frame would carry hours of sound; faster, the frame
+// numbers of the show outgrow what the encoders count.
+enum { CAPTURE_MAX_FPS = 1000 };
+// Whether num / den lies within those rates (checked without overflow for any
+// positive num and den).
+bool captureRateAllowed(CaptureRate rate);
+
 // The frames first .. first + count - 1.
 struct FrameSpan {
     long first, count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "av_error.h"
 #include "media_out.h"
 #include "output_file.h"
 #include "sync/music.h"
@@ -35,9 +36,11 @@ static long countFrames(const std::string& path, int stream)
 static std::string openSegment(const std::string& path, Segment* s)
 {
     *s = Segment{path, nullptr, -1, {}, {}, {}};
-    if (avformat_open_input(&s->in, path.c_str(), nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(s->in, nullptr) < 0)
-        return "cannot read " + path;
+    int err = avformat_open_input(&s->in, path.c_str(), nullptr, nullptr);
+    if (err >= 0)
+        err = avformat_find_stream_info(s->in, nullptr);
+    if (err < 0)
+        return "cannot read " + path + ": " + avErrorText(err);
     s->stream = av_find_best_stream(s->in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     AVDictionaryEntry* tag = av_dict_get(s->in->metadata, "quob_capture", nullptr, 0);
     if (s->stream < 0 || !tag || !mediaTagRead(tag->value, &s->frames, &s->range, &s->rate))
@@ -82,6 +85,32 @@ static std::string checkFit(std::vector<Segment>* segments)
     return "";
 }
 
+// The frames from the first segment's to the last's.
+static FrameSpan heldFrames(const std::vector<Segment>& segments)
+{
+    const Segment& head = segments.front();
+    const Segment& tail = segments.back();
+    return FrameSpan{head.frames.first, tail.frames.first + tail.frames.count - head.frames.first};
+}
+
+static std::string spanText(FrameSpan span)
+{
+    return std::to_string(span.first) + " to " + std::to_string(span.first + span.count - 1);
+}
+
+static bool whole(const std::vector<Segment>& segments)
+{
+    FrameSpan held = heldFrames(segments), range = segments.front().range;
+    return held.first == range.first && held.count == range.count;
+}
+
+// Which frames of the capture the segments hold.
+static std::string heldText(const std::vector<Segment>& segments)
+{
+    std::string held = "frames " + spanText(heldFrames(segments));
+    return whole(segments) ? held + ", the whole capture" : held + " of the capture's " + spanText(segments.front().range);
+}
+
 static std::string containerProblem(const CaptureJob& job, const AVCodecParameters* video)
 {
     CaptureContainer wanted = video->codec_id == AV_CODEC_ID_FFV1 ? CAPTURE_MKV : CAPTURE_MP4;
@@ -119,7 +148,8 @@ static void closeAll(std::vector<Segment>* segments)
         avformat_close_input(&s.in);
 }
 
-// Opens the segments and checks that they join; why not, or empty.
+// Opens the segments and checks that they join, into the whole capture
+// unless a part is asked for; why not, or empty.
 static std::string openSegments(const CaptureJob& job, std::vector<Segment>* segments)
 {
     for (const std::string& path : job.inputs) {
@@ -129,32 +159,36 @@ static std::string openSegments(const CaptureJob& job, std::vector<Segment>* seg
             return why;
     }
     std::string why = checkFit(segments);
+    if (why.empty() && !job.partial && !whole(*segments))
+        why = "the segments hold " + heldText(*segments) + ": give them all, or --partial to join these alone";
     return why.empty() ? containerProblem(job, videoOf(segments->front())) : why;
 }
 
 static int joinInto(const CaptureJob& job, const std::vector<Segment>& segments)
 {
     const Segment& head = segments.front();
-    const Segment& tail = segments.back();
     const AVCodecParameters* video = videoOf(head);
-    FrameSpan frames = {head.frames.first, tail.frames.first + tail.frames.count - head.frames.first};
-    MediaSpec spec = {capturePartPath(job.output), job.container, video->width, video->height, head.rate, frames,
-                      head.range, QUOB_SOUNDTRACK};
+    FrameSpan frames = heldFrames(segments);
+    MediaSpec spec = {job.output, job.container, video->width, video->height, head.rate, frames, head.range,
+                      QUOB_SOUNDTRACK};
+    CaptureOutput output;
     MediaOut out;
-    bool ok = mediaOutOpen(&out, spec, video);
+    if (int refused = captureStartFile(&output, &out, spec, video))
+        return refused;
+    bool ok = true;
     for (size_t i = 0; ok && i < segments.size(); i++)
         ok = copySegment(&out, segments[i]);
     ok = ok && mediaOutFinish(&out);
     std::string error = out.error;
-    bool created = out.created;
     mediaOutClose(&out);
-    if (ok && captureMakeFinal(job.output, &error)) {
-        printf("quob-capture: joined %zu segments into %s: %ld frames\n", segments.size(), job.output.c_str(),
-               frames.count);
+    if (ok && captureOutputCommit(&output, &error)) {
+        printf("quob-capture: joined %zu segments into %s: %s (%ld frames)\n", segments.size(), output.path.c_str(),
+               heldText(segments).c_str(), frames.count);
         return 0;
     }
+    captureOutputRelease(&output, false);
     fprintf(stderr, "quob-capture: %s\n", error.c_str());
-    return created ? 1 : 2;
+    return 1;
 }
 
 int captureJoin(const CaptureJob& job)

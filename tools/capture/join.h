@@ -7,6 +7,7 @@
 #include "capture_job.h"
 
 // Joins job.inputs, in the order of their frames, into job.output. Returns
-// the exit status: 0, 1 on a failure, 2 when the files are not consecutive
-// segments of one capture.
+// the exit status: 0; 1 on a failure or while another run writes the file; 2
+// when the files are not consecutive segments of one capture, or not all of
+// it without job.partial, or the file's name cannot be written.
 int captureJoin(const CaptureJob& job);

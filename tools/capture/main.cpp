@@ -11,6 +11,7 @@
 // by Ctrl+C (SIGINT) or SIGTERM, leaving what was done in FILE.part.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -60,38 +61,40 @@ static void drawFrames(CaptureSession* session, const CaptureJob& job)
 }
 
 // What became of the file, said in one line; the exit status.
-static int report(const CaptureJob& job, const MediaOut& media, bool ended)
+static int report(const CaptureJob& job, CaptureOutput* output, const MediaOut& media, bool ended)
 {
-    std::string part = capturePartPath(job.output), error = media.error;
-    if (captureInterrupted() && ended) {
-        fprintf(stderr, "quob-capture: interrupted: the first %ld of %ld frames are in %s, an unfinished capture\n",
-                media.framesWritten, job.frames.count, part.c_str());
-        return INTERRUPTED;
-    }
+    std::string error = media.error;
+    bool kept = captureInterrupted() && ended;
     if (captureInterrupted()) {
-        fprintf(stderr, "quob-capture: interrupted before any frame was written: no file\n");
+        captureOutputRelease(output, kept);
+        if (kept)
+            fprintf(stderr, "quob-capture: interrupted: the first %ld of %ld frames are in %s, an unfinished capture\n",
+                    media.framesWritten, job.frames.count, output->part.c_str());
+        else
+            fprintf(stderr, "quob-capture: interrupted before any frame was written: no file\n");
         return INTERRUPTED;
     }
-    if (ended && captureMakeFinal(job.output, &error)) {
-        printf("quob-capture: wrote %s: %ld frames of %dx%d at %d/%d frames a second\n", job.output.c_str(),
+    if (ended && captureOutputCommit(output, &error)) {
+        printf("quob-capture: wrote %s: %ld frames of %dx%d at %d/%d frames a second\n", output->path.c_str(),
                media.framesWritten, job.width, job.height, job.rate.num, job.rate.den);
         return 0;
     }
+    captureOutputRelease(output, false);
     fprintf(stderr, "quob-capture: %s\n", error.c_str());
     return 1;
 }
 
+// The file is taken before the slow start-up, so that a name that cannot be
+// written or is being written by another run is refused at once; a fatal
+// error after that ends the process without it (output_file.h).
 static int capture(const CaptureJob& job)
 {
-    MediaSpec spec = {capturePartPath(job.output), job.container, job.width, job.height, job.rate, job.frames,
-                      job.range, QUOB_SOUNDTRACK};
+    MediaSpec spec = {job.output, job.container, job.width, job.height, job.rate, job.frames, job.range,
+                      QUOB_SOUNDTRACK};
+    CaptureOutput output;
     MediaOut media;
-    if (!mediaOutOpen(&media, spec, nullptr)) {
-        fprintf(stderr, "quob-capture: %s\n", media.error.c_str());
-        bool created = media.created;
-        mediaOutClose(&media);
-        return created ? 1 : 2;
-    }
+    if (int refused = captureStartFile(&output, &media, spec, nullptr))
+        return refused;
     captureCatchInterrupts();
     quobStartHeadless(job.width, job.height, job.aspect);
     CaptureSession session;
@@ -101,7 +104,7 @@ static int capture(const CaptureJob& job)
     bool ended = captureSessionEnd(&session);
     quobExit();
     mediaOutClose(&media);
-    return report(job, media, ended);
+    return report(job, &output, media, ended);
 }
 
 int main(int argc, char** argv)
@@ -125,5 +128,10 @@ int main(int argc, char** argv)
         return 1;
     }
     av_log_set_level(AV_LOG_FATAL);  // failures are reported in quob-capture's own words
-    return job.join ? captureJoin(job) : capture(job);
+    try {
+        return job.join ? captureJoin(job) : capture(job);
+    } catch (const std::bad_alloc&) {
+        fputs("quob-capture: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -1,8 +1,14 @@
 #include "media_out.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -12,6 +18,7 @@ extern "C" {
 
 #include "av_error.h"
 #include "soundtrack.h"
+#include "whole_number.h"
 
 static bool fail(MediaOut* out, const std::string& what, int err)
 {
@@ -51,14 +58,29 @@ std::string mediaTagText(FrameSpan frames, FrameSpan range, CaptureRate rate)
     return text;
 }
 
+// The word at *text and a whole number after it, moving *text past both.
+static bool readAfter(const char** text, const char* word, long high, long* value)
+{
+    size_t length = strlen(word);
+    if (strncmp(*text, word, length) != 0)
+        return false;
+    *text += length;
+    return readWholeNumber(text, 0, high, value);
+}
+
 bool mediaTagRead(const char* text, FrameSpan* frames, FrameSpan* range, CaptureRate* rate)
 {
-    int used = 0;
-    return text &&
-           sscanf(text, "frames %ld+%ld of %ld+%ld at %d/%d%n", &frames->first, &frames->count, &range->first,
-                  &range->count, &rate->num, &rate->den, &used) == 6 &&
-           text[used] == 0 && frames->first >= 0 && frames->count > 0 && range->count > 0 && rate->num > 0 &&
-           rate->den > 0;
+    const long FRAMES = 1000000000;  // far beyond the show's frames at the fastest rate
+    const char* const words[] = {"frames ", "+", " of ", "+", " at ", "/"};
+    long n[6];
+    for (int i = 0; i < 6; i++)
+        if (!text || !readAfter(&text, words[i], i < 4 ? FRAMES : INT_MAX, &n[i]))
+            return false;
+    *frames = FrameSpan{n[0], n[1]};
+    *range = FrameSpan{n[2], n[3]};
+    *rate = CaptureRate{(int)n[4], (int)n[5]};
+    return *text == 0 && frames->count > 0 && range->count > 0 && captureRateAllowed(*rate) &&
+           frames->first >= range->first && frames->first + frames->count <= range->first + range->count;
 }
 
 static AVStream* newStream(MediaOut* out, AVRational timeBase)
@@ -96,6 +118,13 @@ static void setVideoOptions(AVCodecContext* c, const MediaSpec& s)
     c->thread_count = 1;
 }
 
+// An encoder's context, made in *c; false when there is no memory for it.
+static bool newEncoder(MediaOut* out, const AVCodec* codec, AVCodecContext** c)
+{
+    *c = avcodec_alloc_context3(codec);
+    return *c || fail(out, std::string("no memory for the ") + codec->name + " encoder", 0);
+}
+
 // Opens the encoder c for the container and gives it a stream of its own.
 static AVStream* openEncoder(MediaOut* out, AVCodecContext* c, const AVCodec* codec)
 {
@@ -107,7 +136,10 @@ static AVStream* openEncoder(MediaOut* out, AVCodecContext* c, const AVCodec* co
         return nullptr;
     }
     AVStream* stream = newStream(out, c->time_base);
-    avcodec_parameters_from_context(stream->codecpar, c);
+    if (!stream || (err = avcodec_parameters_from_context(stream->codecpar, c)) < 0) {
+        fail(out, std::string("no memory for the ") + codec->name + " stream", err);
+        return nullptr;
+    }
     return stream;
 }
 
@@ -117,13 +149,16 @@ static bool openVideoEncoder(MediaOut* out)
     const AVCodec* codec = videoEncoder(s.container);
     if (!codec)
         return fail(out, "no video encoder for this container", 0);
-    AVCodecContext* c = out->video = avcodec_alloc_context3(codec);
+    if (!newEncoder(out, codec, &out->video))
+        return false;
+    AVCodecContext* c = out->video;
     setVideoOptions(c, s);
     if (!(out->videoStream = openEncoder(out, c, codec)))
         return false;
     out->videoStream->avg_frame_rate = c->framerate;
 
-    out->picture = av_frame_alloc();
+    if (!(out->picture = av_frame_alloc()))
+        return fail(out, "no memory for a frame", 0);
     out->picture->format = c->pix_fmt;
     out->picture->width = s.width;
     out->picture->height = s.height;
@@ -144,6 +179,8 @@ static bool openVideoEncoder(MediaOut* out)
 static bool openCopiedVideo(MediaOut* out, const AVCodecParameters* video)
 {
     out->videoStream = newStream(out, AVRational{out->spec.rate.den, out->spec.rate.num});
+    if (!out->videoStream)
+        return fail(out, "no memory for the video stream", 0);
     out->videoStream->avg_frame_rate = AVRational{out->spec.rate.num, out->spec.rate.den};
     int err = avcodec_parameters_copy(out->videoStream->codecpar, video);
     out->videoStream->codecpar->codec_tag = 0;
@@ -163,7 +200,9 @@ static bool openAudio(MediaOut* out)
     const AVCodec* codec = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_FLAC);
     if (!codec)
         return fail(out, "no audio encoder for this container", 0);
-    AVCodecContext* c = out->audio = avcodec_alloc_context3(codec);
+    if (!newEncoder(out, codec, &out->audio))
+        return false;
+    AVCodecContext* c = out->audio;
     c->sample_rate = SOUNDTRACK_RATE;
     av_channel_layout_default(&c->ch_layout, 2);
     c->sample_fmt = aac ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
@@ -179,7 +218,56 @@ static bool openAudio(MediaOut* out)
     return true;
 }
 
-bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters* copyVideo)
+// FFmpeg's output through the file descriptor held in opaque.
+static int writeToFile(void* opaque, uint8_t* bytes, int size)
+{
+    int fd = (int)(intptr_t)opaque;
+    for (int done = 0; done < size;) {
+        ssize_t n = write(fd, bytes + done, (size_t)(size - done));
+        if (n < 0 && errno != EINTR)
+            return AVERROR(errno);
+        done += n > 0 ? (int)n : 0;
+    }
+    return size;
+}
+
+static int64_t seekInFile(void* opaque, int64_t offset, int whence)
+{
+    int fd = (int)(intptr_t)opaque;
+    struct stat file;
+    if (whence == AVSEEK_SIZE)
+        return fstat(fd, &file) == 0 ? (int64_t)file.st_size : AVERROR(errno);
+    off_t at = lseek(fd, (off_t)offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : (int64_t)at;
+}
+
+static bool openFile(MediaOut* out, int fd)
+{
+    const int BUFFER = 1 << 16;
+    unsigned char* buffer = (unsigned char*)av_malloc(BUFFER);
+    out->format->pb = buffer ? avio_alloc_context(buffer, BUFFER, 1, (void*)(intptr_t)fd, nullptr, writeToFile, seekInFile)
+                             : nullptr;
+    if (!out->format->pb) {
+        av_free(buffer);
+        return fail(out, "no memory for writing " + out->spec.path, 0);
+    }
+    out->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return true;
+}
+
+// MP4 in fragments of a second or up to a key frame, each a part that plays
+// alone once the header is written: the index of the whole file, which an
+// unfinished file would lack, is only a table for seeking written at the end.
+// The header waits for the first fragment, whose times it needs for the edit
+// list that skips the sound encoder's priming; the tag goes into it, so an
+// unfinished file has it too.
+static bool setMp4Options(AVDictionary** options)
+{
+    return av_dict_set(options, "movflags", "+frag_keyframe+delay_moov+default_base_moof+use_metadata_tags", 0) >= 0 &&
+           av_dict_set(options, "frag_duration", "1000000", 0) >= 0;
+}
+
+bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, int fd, const AVCodecParameters* copyVideo)
 {
     *out = MediaOut{};
     out->spec = spec;
@@ -187,16 +275,19 @@ bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters*
     int err = avformat_alloc_output_context2(&out->format, nullptr, muxer, spec.path.c_str());
     if (err < 0)
         return fail(out, "cannot make the file", err);
-    if ((err = avio_open(&out->format->pb, spec.path.c_str(), AVIO_FLAG_WRITE)) < 0)
-        return fail(out, "cannot write " + spec.path, err);
-    out->created = true;
-    out->packet = av_packet_alloc();
+    if (!openFile(out, fd))
+        return false;
+    if (!(out->packet = av_packet_alloc()))
+        return fail(out, "no memory for a packet", 0);
     if (!(copyVideo ? openCopiedVideo(out, copyVideo) : openVideoEncoder(out)) || !openAudio(out))
         return false;
-    av_dict_set(&out->format->metadata, "quob_capture", mediaTagText(spec.frames, spec.range, spec.rate).c_str(), 0);
+    std::string tag = mediaTagText(spec.frames, spec.range, spec.rate);
     AVDictionary* options = nullptr;
-    if (spec.container == CAPTURE_MP4)
-        av_dict_set(&options, "movflags", "+faststart+use_metadata_tags", 0);
+    if (av_dict_set(&out->format->metadata, "quob_capture", tag.c_str(), 0) < 0 ||
+        (spec.container == CAPTURE_MP4 && !setMp4Options(&options))) {
+        av_dict_free(&options);
+        return fail(out, "no memory for the file's header", 0);
+    }
     err = avformat_write_header(out->format, &options);
     av_dict_free(&options);
     return err >= 0 || fail(out, "cannot write " + spec.path, err);
@@ -207,6 +298,8 @@ static bool writePackets(MediaOut* out, AVCodecContext* c, AVStream* stream)
 {
     int err;
     while ((err = avcodec_receive_packet(c, out->packet)) >= 0) {
+        if (c == out->video && out->packet->duration == 0)
+            out->packet->duration = 1;  // a frame: the file's last frame lasts one too
         av_packet_rescale_ts(out->packet, c->time_base, stream->time_base);
         out->packet->stream_index = stream->index;
         if ((err = av_interleaved_write_frame(out->format, out->packet)) < 0)
@@ -219,19 +312,21 @@ static bool writePackets(MediaOut* out, AVCodecContext* c, AVStream* stream)
 static AVFrame* soundFrame(const MediaOut* out, int64_t at, int n)
 {
     AVFrame* f = av_frame_alloc();
+    if (!f)
+        return nullptr;
     f->nb_samples = n;
     f->format = out->audio->sample_fmt;
     f->sample_rate = SOUNDTRACK_RATE;
     f->pts = at;
-    av_channel_layout_copy(&f->ch_layout, &out->audio->ch_layout);
-    if (av_frame_get_buffer(f, 0) < 0) {
+    if (av_channel_layout_copy(&f->ch_layout, &out->audio->ch_layout) < 0 || av_frame_get_buffer(f, 0) < 0) {
         av_frame_free(&f);
         return nullptr;
     }
-    const float* pcm = &out->pcm[(size_t)at * 2];
+    size_t from = (size_t)at * 2, kept = out->pcm.size();  // silence after the soundtrack's end
     for (int i = 0; i < n; i++)
         for (int ch = 0; ch < 2; ch++) {
-            float v = pcm[i * 2 + ch];
+            size_t k = from + (size_t)i * 2 + ch;
+            float v = k < kept ? out->pcm[k] : 0.0f;
             if (f->format == AV_SAMPLE_FMT_FLTP)
                 ((float*)f->extended_data[ch])[i] = v;
             else
@@ -245,7 +340,6 @@ static AVFrame* soundFrame(const MediaOut* out, int64_t at, int n)
 static bool writeSoundUpTo(MediaOut* out, int64_t end, bool last)
 {
     int size = out->audio->frame_size > 0 ? out->audio->frame_size : 4096;
-    end = std::min(end, (int64_t)(out->pcm.size() / 2));
     while (end - out->soundSent >= size || (last && end > out->soundSent)) {
         int n = (int)std::min<int64_t>(size, end - out->soundSent);
         AVFrame* f = soundFrame(out, out->soundSent, n);
@@ -320,20 +414,19 @@ bool mediaOutFinish(MediaOut* out)
         !writePackets(out, out->audio, out->audioStream))
         return fail(out, "the sound encoder failed", 0);
     int err = av_write_trailer(out->format);
-    if (err < 0)
-        return fail(out, "cannot finish " + out->spec.path, err);
-    if ((err = avio_closep(&out->format->pb)) < 0)
-        return fail(out, "cannot finish " + out->spec.path, err);
-    out->finished = true;
-    return true;
+    if (err >= 0) {
+        avio_flush(out->format->pb);
+        err = out->format->pb->error;
+    }
+    return err >= 0 || fail(out, "cannot finish " + out->spec.path, err);
 }
 
 void mediaOutClose(MediaOut* out)
 {
-    if (out->format && out->format->pb)
-        avio_closep(&out->format->pb);
-    if (out->created && !out->finished)
-        remove(out->spec.path.c_str());
+    if (out->format && out->format->pb) {
+        av_freep(&out->format->pb->buffer);
+        avio_context_free(&out->format->pb);
+    }
     avformat_free_context(out->format);
     avcodec_free_context(&out->video);
     avcodec_free_context(&out->audio);

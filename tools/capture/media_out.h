@@ -19,7 +19,7 @@ extern "C" {
 #include "capture_job.h"
 
 struct MediaSpec {
-    std::string path;
+    std::string path;  // the file's name, for messages
     CaptureContainer container;
     int width, height;
     CaptureRate rate;
@@ -38,21 +38,24 @@ struct MediaOut {
     SwsContext* scale;
     AVFrame* picture;
     AVPacket* packet;
-    std::vector<float> pcm;  // the soundtrack of the frames, interleaved stereo
+    std::vector<float> pcm;  // the soundtrack of the frames as far as it lasts, interleaved stereo
     int64_t soundSent;       // samples given to the audio encoder
     long framesWritten;
-    bool created;  // the file exists because of this writer
-    bool finished;
     std::string error;  // the first failure
 };
 
 // Why the video encoder of the container cannot take this size, or empty.
 std::string mediaSizeProblem(CaptureContainer container, int width, int height);
 
-// Opens the file, its encoders and the soundtrack. copyVideo: the parameters
-// of the encoded video that mediaOutCopyPacket will bring in, or null for
-// frames to encode. False with out->error set on failure.
-bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, const AVCodecParameters* copyVideo);
+// Starts the file in fd (open for writing and seeking, empty), its encoders
+// and the soundtrack. copyVideo: the parameters of the encoded video that
+// mediaOutCopyPacket will bring in, or null for frames to encode. False with
+// out->error set on failure.
+//
+// What is on disk plays at any moment, should the process be killed: an MP4
+// file is written in fragments of a second at most, a Matroska file in
+// clusters, each complete before the next begins.
+bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, int fd, const AVCodecParameters* copyVideo);
 // Encodes the next frame, BGRA rows bottom row first (as OpenGL reads them),
 // with the soundtrack up to its end.
 bool mediaOutWriteFrame(MediaOut* out, const unsigned char* bgra);
@@ -67,7 +70,7 @@ bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase);
 // end, the encoders' last packets, the index. A file with no frame is not
 // finished. False on failure.
 bool mediaOutFinish(MediaOut* out);
-// Releases everything; a file that was not finished is removed.
+// Releases everything but the file, which is the caller's.
 void mediaOutClose(MediaOut* out);
 
 // The "quob_capture" tag: frames and range, as text and back.

@@ -9,12 +9,14 @@ enum { READBACK_RING = 3 };
 
 struct Readback {
     int width, height;
+    int ring;  // buffers in use, 1 to READBACK_RING
     GLuint buffers[READBACK_RING];
     long queued, taken;  // frames read into the ring, and copied out of it
 };
 
-// Needs the GL context; fatal when pixel buffer objects are missing.
-void readbackInit(Readback* r, int width, int height);
+// A ring of this many buffers (1 to READBACK_RING). Needs the GL context;
+// fatal when pixel buffer objects are missing.
+void readbackInit(Readback* r, int width, int height, int ring);
 // Starts reading the back buffer (the frame just drawn) into the ring. The
 // ring must have room: take a frame out first when it is full.
 void readbackQueue(Readback* r);

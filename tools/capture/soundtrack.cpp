@@ -1,5 +1,7 @@
 #include "soundtrack.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -24,17 +26,24 @@ static float sampleOf(const AVFrame* f, int channel, int i)
 struct Decoding {
     int64_t from, to, at;  // the span wanted, and the sample the next decoded one is
     std::vector<float>* pcm;
+    AVRational timeBase;  // the stream's
+    bool started;
 };
 
 static void keepFrame(Decoding* d, const AVFrame* f)
 {
+    // A first frame timed before 0 is the encoder's priming, which an edit
+    // list skips (as a fragmented MP4 file's sound is read): its samples
+    // before 0 are not the sound's.
+    if (!d->started && f->pts != AV_NOPTS_VALUE && f->pts < 0)
+        d->at = av_rescale_q(f->pts, d->timeBase, AVRational{1, SOUNDTRACK_RATE});
+    d->started = true;
     int last = f->ch_layout.nb_channels - 1;
     for (int i = 0; i < f->nb_samples; i++, d->at++) {
         if (d->at < d->from || d->at >= d->to)
             continue;
-        size_t k = (size_t)(d->at - d->from) * 2;
-        (*d->pcm)[k] = sampleOf(f, 0, i);
-        (*d->pcm)[k + 1] = sampleOf(f, last > 0 ? 1 : 0, i);
+        d->pcm->push_back(sampleOf(f, 0, i));
+        d->pcm->push_back(sampleOf(f, last > 0 ? 1 : 0, i));
     }
 }
 
@@ -94,7 +103,7 @@ static bool decodeAll(AVFormatContext* in, int stream, AVCodecContext* decoder, 
 
 bool soundtrackRead(const std::string& path, int64_t from, int64_t to, std::vector<float>* pcm, std::string* error)
 {
-    pcm->assign((size_t)(to - from) * 2, 0.0f);
+    pcm->clear();
     error->clear();
     AVFormatContext* in = nullptr;
     int err = avformat_open_input(&in, path.c_str(), nullptr, nullptr);
@@ -112,7 +121,9 @@ bool soundtrackRead(const std::string& path, int64_t from, int64_t to, std::vect
     else if (supported(in->streams[stream]->codecpar, error) &&
              (err = avcodec_parameters_to_context(decoder, in->streams[stream]->codecpar)) >= 0 &&
              (err = avcodec_open2(decoder, codec, nullptr)) >= 0) {
-        Decoding d = {from, to, 0, pcm};
+        int64_t fileEnd = in->duration > 0 ? av_rescale(in->duration, SOUNDTRACK_RATE, AV_TIME_BASE) + 4096 : to;
+        pcm->reserve((size_t)std::max<int64_t>(0, std::min(to, fileEnd) - from) * 2);
+        Decoding d = {from, to, 0, pcm, in->streams[stream]->time_base, false};
         decodeAll(in, stream, decoder, &d, error);
     }
     if (err < 0 && error->empty())

@@ -194,6 +194,10 @@ TEST(TrackTool, CompileAndExpandReplaceFilesOnlyOnceAllAreWritten)
     EXPECT_EQ(runCommand(trackTool("expand " + d + "small.txt " + d + "link.txt"), dir, &message), 0) << message;
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
     EXPECT_EQ(readBytes(dir / "expanded.txt").substr(0, 32), "# Made by quob-tracks expand fro");
+    std::filesystem::create_symlink("not-yet.txt", dir / "dangling.txt");
+    EXPECT_EQ(runCommand(trackTool("expand " + d + "small.txt " + d + "dangling.txt"), dir, &message), 0) << message;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.txt"));
+    EXPECT_EQ(readBytes(dir / "not-yet.txt").substr(0, 32), "# Made by quob-tracks expand fro");
     ASSERT_EQ(mkfifo((d + "fifo").c_str(), 0600), 0);
     std::string throughFifo = "sh -c '" + trackTool("expand " + d + "small.txt " + d + "fifo") + " & cat " + d +
                               "fifo >" + d + "read.txt; wait $!'";

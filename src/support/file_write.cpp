@@ -7,12 +7,25 @@
 
 namespace fs = std::filesystem;
 
+// The file a chain of links ends at, whether or not it exists yet; path
+// itself when it is no link or the chain is too long (a loop).
+static fs::path quobFollowLinks(const fs::path& path)
+{
+    fs::path target = path;
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); hops++) {
+        fs::path next = fs::read_symlink(target, error);
+        if (error)
+            return path;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return fs::is_symlink(fs::symlink_status(target, error)) ? path : target;
+}
+
 QuobReplacement quobPlanReplacement(const std::string& path)
 {
     std::error_code error;
-    fs::path target = fs::is_symlink(fs::symlink_status(path, error)) ? fs::weakly_canonical(path, error) : fs::path(path);
-    if (error)
-        target = path;
+    fs::path target = quobFollowLinks(path);
     fs::file_status status = fs::status(target, error);
     bool straight = fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
     return QuobReplacement{target.string(), straight ? target.string() : target.string() + ".part"};

@@ -47,6 +47,10 @@ int quobAudioPlay(HSTREAM stream, int restart);
 int quobAudioPause(HSTREAM stream);
 QuobAudioActivity quobAudioIsActive(HSTREAM stream);
 int64_t quobAudioGetPosition(HSTREAM stream);
+// The position that the output device itself reports playing, for measuring
+// the clock against it: -1 while paused or stopped, and where the system
+// reports no play position (SDL).
+int64_t quobAudioGetDevicePosition(HSTREAM stream);
 int64_t quobAudioGetLength(HSTREAM stream);
 // Moves to a byte position, clamped to the stream; playback state is kept.
 int quobAudioSetPosition(HSTREAM stream, int64_t bytes);

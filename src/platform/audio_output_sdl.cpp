@@ -86,3 +86,9 @@ uint64_t quobOutputTicksPerSecond()
 {
     return SDL_GetPerformanceFrequency();
 }
+
+int quobOutputPlayed(int64_t*)
+{
+    // SDL reports no play position: the stream's clock runs on its buffer requests.
+    return 0;
+}

@@ -22,6 +22,8 @@ static struct {
     WAVEHDR headers[QUOB_OUTPUT_BUFFERS];
     short samples[QUOB_OUTPUT_BUFFERS][QUOB_OUTPUT_BUFFER_FRAMES * 2];
     int next; // the buffer that finishes next
+    DWORD lastSamples;  // the device's last reported position, which wraps at 2^32
+    int64_t played;     // frames played since the device opened
 } output;
 
 static char outputError[MAXERRORLENGTH + 32];
@@ -87,6 +89,8 @@ int quobOutputOpen(int frequency, QuobOutputFill fill, int* latencyFrames, const
     output.fill = fill;
     output.next = 0;
     output.stopping = 0;
+    output.lastSamples = 0;
+    output.played = 0;
     for (int i = 0; i < QUOB_OUTPUT_BUFFERS; i++) {
         WAVEHDR& header = output.headers[i];
         header = WAVEHDR{};
@@ -132,6 +136,19 @@ void quobOutputLock()
 void quobOutputUnlock()
 {
     LeaveCriticalSection(&output.lock);
+}
+
+int quobOutputPlayed(int64_t* frames)
+{
+    MMTIME time = {};
+    time.wType = TIME_SAMPLES;
+    if (!output.device || waveOutGetPosition(output.device, &time, sizeof time) != MMSYSERR_NOERROR ||
+        time.wType != TIME_SAMPLES)
+        return 0;
+    output.played += (DWORD)(time.u.sample - output.lastSamples);
+    output.lastSamples = time.u.sample;
+    *frames = output.played;
+    return 1;
 }
 
 uint64_t quobOutputTicks()

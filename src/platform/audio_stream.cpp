@@ -34,6 +34,12 @@ struct QuobStream {
     int64_t anchorFrame;   // frame audible at anchorTicks
     uint64_t anchorTicks;
     int64_t floorFrame;    // the clock never reports less than this while playing
+    // Where the device plays the stream since the last move: the output's
+    // frame deviceStart holds stream frame startFrame (set by the first buffer
+    // filled after the move, when startKnown).
+    int startKnown;
+    int64_t startFrame;
+    int64_t deviceStart;
 };
 
 static struct {
@@ -41,6 +47,7 @@ static struct {
     int silent;
     int frequency;
     int latencyFrames;
+    int64_t filledFrames;  // frames handed to the output since it opened
     HSTREAM lastHandle;
 } audio;
 
@@ -83,9 +90,16 @@ static void quobSetAnchor(int64_t frame)
 static void quobAudioFill(unsigned char* out, int bytes)
 {
     memset(out, 0, (size_t)bytes);
+    int64_t deviceFrame = audio.filledFrames;
+    audio.filledFrames += bytes / QUOB_AUDIO_FRAME_BYTES;
     if (!stream.handle || !stream.playing)
         return;
     int64_t first = stream.decodeFrame;
+    if (!stream.startKnown) {
+        stream.startKnown = 1;
+        stream.startFrame = first;
+        stream.deviceStart = deviceFrame;
+    }
     // Past the decoder's end the buffer stays silent, up to the stream's length.
     if (first < stream.decodedLength) {
         size_t done = 0;
@@ -283,6 +297,7 @@ static void quobMoveTo(int64_t frame)
     if (frame < stream.decodedLength)
         mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
     stream.decodeFrame = frame;
+    stream.startKnown = 0;
     quobSetAnchor(frame);
 }
 
@@ -349,6 +364,31 @@ void quobAudioExtendWithSilence(HSTREAM handle, int64_t bytes)
     if (bytes / QUOB_AUDIO_FRAME_BYTES > stream.length)
         stream.length = bytes / QUOB_AUDIO_FRAME_BYTES;
     quobAudioUnlock();
+}
+
+// The stream frame that the device reports playing; 0 when it reports none,
+// or has not yet been given the stream since the last move.
+static int quobDeviceFrame(int64_t* frame)
+{
+    int64_t played = 0;
+    if (audio.silent || !stream.playing || !stream.startKnown || !quobOutputPlayed(&played))
+        return 0;
+    int64_t heard = played - stream.deviceStart;
+    *frame = stream.startFrame + (heard > 0 ? heard : 0);
+    if (*frame > stream.length)
+        *frame = stream.length;
+    return 1;
+}
+
+int64_t quobAudioGetDevicePosition(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return -1;
+    quobAudioLock();
+    int64_t frame = -1;
+    int known = quobDeviceFrame(&frame);
+    quobAudioUnlock();
+    return known ? frame * QUOB_AUDIO_FRAME_BYTES : -1;
 }
 
 int64_t quobAudioGetLength(HSTREAM handle)

@@ -28,14 +28,18 @@ struct Sample {
 struct Figures {
     int samples = 0;
     int backward = 0;
-    double startStall = 0;  // the longest stall in the settling time, the held start included
+    // In the settling time (while the device starts): the longest stall, the
+    // held start included, and the largest step.
+    double startStall = 0, startStep = 0;
+    // After it.
     int stalls5 = 0, stalls30 = 0;
     double longestStall = 0;
     double largestStep = 0;
     int deviceSamples = 0;
-    double gapAhead = 0, gapBehind = 0;  // clock minus device, after the settling time
-    double largestDeviceStep = 0;
-    double rate = 0;  // music ms per wall ms after the settling time
+    double gapAhead = 0, gapBehind = 0;  // clock minus device
+    double rate = 0, deviceRate = 0;     // music ms per wall ms
+    double largestDeviceStep = 0;        // over the whole phase
+    double samplerGap = 0;  // the longest wait between two readings, over the whole phase
 };
 
 const double SETTLE_MS = 250.0;
@@ -45,6 +49,8 @@ double msOf(HSTREAM s, int64_t bytes)
     return bytes < 0 ? NAN : quobAudioBytes2Seconds(s, bytes) * 1000.0;
 }
 
+// A stall is a run of equal readings, from the first reading of the value to
+// the first reading after it.
 void countStall(Figures* f, double from, double to)
 {
     double stall = to - from;
@@ -57,6 +63,25 @@ void countStall(Figures* f, double from, double to)
     f->longestStall = fmax(f->longestStall, stall);
 }
 
+double clockMs(HSTREAM s)
+{
+    return msOf(s, quobAudioGetPosition(s));
+}
+
+Sample reading(HSTREAM s)
+{
+    return {0, clockMs(s), msOf(s, quobAudioGetDevicePosition(s))};
+}
+
+const char* deviceNote(const Sample& x)
+{
+    static char note[64];
+    if (std::isnan(x.device))
+        return " (no report from the device yet)";
+    snprintf(note, sizeof note, " (the device reports %.3f)", x.device);
+    return note;
+}
+
 std::vector<Sample> sampleClock(HSTREAM s, double ms)
 {
     std::vector<Sample> samples;
@@ -65,82 +90,79 @@ std::vector<Sample> sampleClock(HSTREAM s, double ms)
         double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (wall > ms)
             break;
-        samples.push_back({wall, msOf(s, quobAudioGetPosition(s)), msOf(s, quobAudioGetDevicePosition(s))});
+        Sample x = reading(s);
+        x.wall = wall;
+        samples.push_back(x);
         quobSysSleep(1);
     }
     return samples;
 }
 
-// A stall is a run of equal readings, from the first reading of the value to
-// the first reading after it. Those that begin in the settling time (while the
-// device starts) count apart.
 Figures measure(const std::vector<Sample>& samples)
 {
     Figures f;
     f.samples = (int)samples.size();
     size_t runStart = 0;
-    const Sample* settled = nullptr;
-    double lastDevice = NAN;
+    const Sample *settled = nullptr, *deviceSettled = nullptr, *deviceLast = nullptr;
     for (size_t i = 0; i < samples.size(); i++) {
         const Sample& x = samples[i];
         if (i > 0) {
+            f.samplerGap = fmax(f.samplerGap, x.wall - samples[i - 1].wall);
             double step = x.clock - samples[i - 1].clock;
             f.backward += step < 0;
-            if (step > f.largestStep)
-                f.largestStep = step;
+            double* largest = x.wall < SETTLE_MS ? &f.startStep : &f.largestStep;
+            *largest = fmax(*largest, step);
             if (step != 0) {
                 countStall(&f, samples[runStart].wall, x.wall);
                 runStart = i;
             }
         }
         if (!std::isnan(x.device)) {
-            if (!std::isnan(lastDevice) && x.device - lastDevice > f.largestDeviceStep)
-                f.largestDeviceStep = x.device - lastDevice;
-            lastDevice = x.device;
+            if (deviceLast)
+                f.largestDeviceStep = fmax(f.largestDeviceStep, x.device - deviceLast->device);
+            deviceLast = &x;
         }
         if (x.wall < SETTLE_MS)
             continue;
         if (!settled)
             settled = &x;
         if (!std::isnan(x.device)) {
+            if (!deviceSettled)
+                deviceSettled = &x;
             f.deviceSamples++;
-            double gap = x.clock - x.device;
-            if (gap > f.gapAhead)
-                f.gapAhead = gap;
-            if (-gap > f.gapBehind)
-                f.gapBehind = -gap;
+            f.gapAhead = fmax(f.gapAhead, x.clock - x.device);
+            f.gapBehind = fmax(f.gapBehind, x.device - x.clock);
         }
     }
-    if (settled && samples.back().wall > settled->wall)
-        f.rate = (samples.back().clock - settled->clock) / (samples.back().wall - settled->wall);
     if (!samples.empty())
         countStall(&f, samples[runStart].wall, samples.back().wall);
+    if (settled && samples.back().wall > settled->wall)
+        f.rate = (samples.back().clock - settled->clock) / (samples.back().wall - settled->wall);
+    if (deviceSettled && deviceLast->wall > deviceSettled->wall)
+        f.deviceRate = (deviceLast->device - deviceSettled->device) / (deviceLast->wall - deviceSettled->wall);
     return f;
 }
 
 void printHeader()
 {
-    printf("%-14s %7s %5s %7s %9s %9s %9s %7s %8s %8s %8s %6s\n", "", "", "steps", "start", "stalls", "longest",
-           "stalls", "largest", "clock", "clock", "device", "clock");
-    printf("%-14s %7s %5s %7s %9s %9s %9s %7s %8s %8s %8s %6s\n", "phase", "samples", "back", "stall", "over 5",
-           "stall", "over 30", "step", "ahead", "behind", "step", "rate");
+    printf("%-13s %7s %7s %5s | %6s %6s | %6s %7s %6s %6s %6s %6s %6s %6s | %6s\n", "", "", "longest", "steps",
+           "start", "start", "stalls", "longest", "stalls", "step", "clock", "clock", "clock", "device", "device");
+    printf("%-13s %7s %7s %5s | %6s %6s | %6s %7s %6s %6s %6s %6s %6s %6s | %6s\n", "phase", "samples", "wait",
+           "back", "stall", "step", ">5", "stall", ">30", "", "ahead", "behind", "rate", "rate", "step");
 }
 
 void printFigures(const char* phase, const Figures& f)
 {
-    char ahead[16] = "-", behind[16] = "-", deviceStep[16] = "-";
+    char ahead[16] = "-", behind[16] = "-", deviceRate[16] = "-", deviceStep[16] = "-";
     if (f.deviceSamples) {
         snprintf(ahead, sizeof ahead, "%.1f", f.gapAhead);
         snprintf(behind, sizeof behind, "%.1f", f.gapBehind);
+        snprintf(deviceRate, sizeof deviceRate, "%.3f", f.deviceRate);
         snprintf(deviceStep, sizeof deviceStep, "%.1f", f.largestDeviceStep);
     }
-    printf("%-14s %7d %5d %7.1f %9d %9.1f %9d %7.1f %8s %8s %8s %6.3f\n", phase, f.samples, f.backward,
-           f.startStall, f.stalls5, f.longestStall, f.stalls30, f.largestStep, ahead, behind, deviceStep, f.rate);
-}
-
-double clockMs(HSTREAM s)
-{
-    return msOf(s, quobAudioGetPosition(s));
+    printf("%-13s %7d %7.1f %5d | %6.1f %6.1f | %6d %7.1f %6d %6.1f %6s %6s %6.3f %6s | %6s\n", phase, f.samples,
+           f.samplerGap, f.backward, f.startStall, f.startStep, f.stalls5, f.longestStall, f.stalls30, f.largestStep, ahead, behind,
+           f.rate, deviceRate, deviceStep);
 }
 
 }  // namespace
@@ -159,9 +181,10 @@ int main(int argc, char** argv)
         return 1;
     }
     quobAudioStart();
-    printf("%s on the %s device, the clock sampled every ms. Times in ms; stalls and gaps to the device's\n"
-           "position after the first 250 ms of each phase, the start stall (the longest) within them; the clock\n"
-           "rate in music ms per ms after them.\n",
+    printf("%s on the %s device, the clock sampled every ms. Times in ms; the start columns cover\n"
+           "the first 250 ms of each phase, the columns after them the rest; the clock's gap to the position the\n"
+           "device reports, its rate and the device's in music ms per ms; the device's largest step and the longest\n"
+           "wait between two readings (the measurement's own hiccups) over all.\n",
            path, quobAudioIsSilent() ? "silent" : "default");
     printHeader();
 
@@ -170,23 +193,24 @@ int main(int argc, char** argv)
 
     double seekMs = 2000.0;
     quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, seekMs / 1000.0));
-    double afterSeek = clockMs(s);
+    Sample afterSeek = reading(s);
     printFigures("seek, 1.5 s", measure(sampleClock(s, 1500)));
 
     double beforePause = clockMs(s);
     quobAudioPause(s);
-    double paused = clockMs(s);
+    Sample paused = reading(s);
     std::vector<Sample> still = sampleClock(s, 500);
     double drift = 0;
     for (const Sample& x : still)
-        drift = fmax(drift, fabs(x.clock - paused));
+        drift = fmax(drift, fabs(x.clock - paused.clock));
     quobAudioPlay(s, 0);
-    double resumed = clockMs(s);
+    Sample resumed = reading(s);
     printFigures("resume, 1.5 s", measure(sampleClock(s, 1500)));
 
-    printf("seek to %.3f: the clock reads %.3f right after\n", seekMs, afterSeek);
-    printf("pause at %.3f: the clock reads %.3f right after and moves at most %.3f in 0.5 s paused; resume: %.3f\n",
-           beforePause, paused, drift, resumed);
+    printf("seek to %.3f: the clock reads %.3f right after%s\n", seekMs, afterSeek.clock, deviceNote(afterSeek));
+    printf("pause at %.3f: the clock reads %.3f right after and moves at most %.3f in 0.5 s paused\n", beforePause,
+           paused.clock, drift);
+    printf("resume: the clock reads %.3f right after%s\n", resumed.clock, deviceNote(resumed));
     quobAudioStreamFree(s);
     quobAudioFree();
     return 0;

@@ -20,9 +20,14 @@ void quobOutputClose();
 // Excludes the callback while held.
 void quobOutputLock();
 void quobOutputUnlock();
-// The frames the device has played since it opened: 1 with *frames set, 0
-// when the system reports no play position. Call with the lock held.
+// The frames the device has played since it opened or was last flushed: 1
+// with *frames set, 0 when the system reports no play position. Call with
+// the lock held.
 int quobOutputPlayed(int64_t* frames);
+// Drops what is queued and not yet played, where the system can (seeks and
+// pauses are then heard at once), and restarts the played count at 0: the
+// next buffer filled is the next one played. Call with the lock held.
+void quobOutputFlush();
 
 uint64_t quobOutputTicks();
 uint64_t quobOutputTicksPerSecond();

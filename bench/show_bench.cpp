@@ -1,11 +1,12 @@
 // Show figures, headless on this machine's OpenGL, each beside its floor
-// measured in the same run, with their ratio and goal:
+// measured in the same run, with their ratio and, where there is one, goal:
 //   - start-up: the loading steps (without the two-second pause) against the
 //     work no start-up can leave out (startup_floor.h);
 //   - peak memory after start-up and frames of every scene, against the memory
 //     of the process with its context plus the bytes the show's resources hold;
-//   - the cloud scene's frame against a bare draw of its million points, in the
-//     batches the scene draws them in (and, for comparison, in one call);
+//   - the cloud scene's frame against a bare draw of its million points, drawn
+//     the way the scene draws them (in one call, or in finished batches on a
+//     software renderer; the run says which) and, for comparison, in one call;
 // then milliseconds per frame of each scene, the occlusion blur beside its
 // one-texel floor, and author mode's reloads: the choreography's text into the
 // tracks beside reading its bytes, and a shader pair rebuilt beside a
@@ -41,7 +42,7 @@
 #include "sync/music.h"
 #include "sync/text_load.h"
 
-enum { GOAL_STARTUP_PERCENT = 150, GOAL_CLOUD_PERCENT = 250, GOAL_MEMORY_MB = 700 };
+enum { GOAL_STARTUP_PERCENT = 150, GOAL_MEMORY_MB = 700 };
 
 static BenchClock stepStart;
 
@@ -59,10 +60,13 @@ static void printStep(const char* step)
     stepStart = benchNow();
 }
 
+// A goal of 0 is none.
 static void printRatio(const char* what, double figure, double floor, const char* unit, double goal)
 {
-    printf("%-12s %9.1f %s, floor %9.1f %s, ratio %.2f (goal %.2f)\n", what, figure, unit, floor, unit,
-           figure / floor, goal);
+    printf("%-12s %9.1f %s, floor %9.1f %s, ratio %.2f", what, figure, unit, floor, unit, figure / floor);
+    if (goal > 0)
+        printf(" (goal %.2f)", goal);
+    printf("\n");
 }
 
 static SyncTrack constantTrack(TrackKey* key, float value)
@@ -113,7 +117,7 @@ static ShaderProgram bareProgram()
     return quobLinkShader("bare", vs, fs, "");
 }
 
-// In one draw call, or in the batches the scene draws them in.
+// In one draw call, or the way the scene draws them.
 static BenchTime barePoints(ShaderProgram program, bool batches)
 {
     BenchClock start = benchNow();
@@ -138,7 +142,7 @@ static BenchTime barePoints(ShaderProgram program, bool batches)
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (batches)
-        demoDrawPointBatches(DEMO_CLOUD_POINTS);
+        demoDrawPoints(DEMO_CLOUD_POINTS);
     else
         glDrawArrays(GL_POINTS, 0, DEMO_CLOUD_POINTS);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -335,6 +339,7 @@ int main(int argc, char** argv)
         byTurns(frames, {cloudFrame, [program](int) { return barePoints(program, true); }});
     BenchTime cloud = times[0], bare = times[1];
     slowest = std::max(slowest, cloud.wallMs);
+    printf("the cloud's points went to the driver %s\n", demoCloudDrawName(demoCloudDraw));
     printTime("3 cloud", cloud);
     printTime("bare 1,048,576 points", bare);
     // The show's peak, before the bare points go in one call: the driver bins
@@ -358,7 +363,7 @@ int main(int argc, char** argv)
         printRatio("start-up", loading.cpuMs, benchFloorTotal(floor).cpuMs, "ms", GOAL_STARTUP_PERCENT / 100.0);
         printf("             (%.2f)\n", loading.wallMs / benchFloorTotal(floor).wallMs);
     }
-    printRatio("cloud frame", cloud.cpuMs, bare.cpuMs, "ms", GOAL_CLOUD_PERCENT / 100.0);
+    printRatio("cloud frame", cloud.cpuMs, bare.cpuMs, "ms", 0);
     printf("             (%.2f; against the bare points in one call, whose time swings with what the\n"
            "             driver's allocations find free: %.2f, wall %.2f)\n",
            cloud.wallMs / bare.wallMs, cloudAgain.cpuMs / bareOneCall.cpuMs, cloudAgain.wallMs / bareOneCall.wallMs);

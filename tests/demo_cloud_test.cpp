@@ -16,11 +16,16 @@
 #include "render/state.h"
 #include "render/target.h"
 
-// The cloud's points go to the driver in batches. A count that ends inside a
-// batch still draws every point once and in order: each point lights a pixel
-// of its own, and the last one, drawn over the first, covers it.
+// The cloud's points go to the driver in one call or in batches. Either way,
+// and with a count that ends inside a batch, every point is drawn once and in
+// order: each point lights a pixel of its own, and the last one, drawn over
+// the first, covers it.
 TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
 {
+    DemoCloudDraw chosen = demoCloudDraw;
+    for (DemoCloudDraw way : {DEMO_CLOUD_ONE_CALL, DEMO_CLOUD_FINISHED_BATCHES}) {
+    SCOPED_TRACE(demoCloudDrawName(way));
+    demoCloudDraw = way;
     const int side = 512, count = DEMO_CLOUD_POINTS / 8 + 3;
     glTestContext();
     RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
@@ -45,7 +50,7 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours.data());
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    demoDrawPointBatches(count);
+    demoDrawPoints(count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
 
@@ -59,10 +64,13 @@ TEST(DemoCloud, PointBatchesDrawEveryPointInOrder)
     EXPECT_EQ(pixels[4 * (count - 2)], 255) << "the point before the last";
     EXPECT_EQ((std::array<int, 4>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::array<int, 4>{255, 0, 0, 255}));
     free(target);
+    }
+    demoCloudDraw = chosen;
 }
 
 // The dust's shader carries the linear fog in its colour: squares near, halfway
-// and deep in the fog come out as the fixed-function fog draws them.
+// and deep in the fog come out as the fixed-function fog draws them, with a
+// colour brighter than white clamped before the fog as it clamps it.
 TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
 {
     demoTestShaders();
@@ -70,7 +78,7 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
     RenderTarget* target = quobCreateRenderTarget(side, side, QUOB_NOMIPMAP);
     Texture* sprite = demoTestTexture(255, 255, 255);
     Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, 0, 1.0f, 6000.0f, 90.0f, 0};
-    Color4 colour = {0.8f, 0.6f, 0.4f, 0};
+    for (Color4 colour : {Color4{0.8f, 0.6f, 0.4f, 0}, Color4{2.5f, 1.2f, 0.4f, 0}})
     for (float depth : {10.0f, 3000.0f, 5500.0f}) {
         std::array<int, 4> drawn[2];
         for (int shader = 0; shader < 2; shader++) {
@@ -86,8 +94,8 @@ TEST(DemoCloud, DustShaderFadesLikeTheFixedFunctionFog)
             drawn[shader] = glPixel(side / 2, side / 2);
             quobPopFBO();
         }
-        SCOPED_TRACE(testing::Message() << "at depth " << depth);
-        EXPECT_NEAR(drawn[1][0], 0.8 * 255 * (1 - depth / 6000), 1.5);
+        SCOPED_TRACE(testing::Message() << "at depth " << depth << ", red " << colour.r);
+        EXPECT_NEAR(drawn[1][0], std::min(colour.r, 1.0f) * 255 * (1 - depth / 6000), 1.5);
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(drawn[1][c], drawn[0][c], 1) << "channel " << c;
     }

@@ -15,6 +15,7 @@ TEST(Caps, EveryCheckPassesOnThisMachine)
     quobInitPointSprite();
     quobInitVBO();
     EXPECT_GT(quobCheckFloatTextures(), 0);
+    quobCheckShaderLevel();
     EXPECT_TRUE(reports.fatals.empty()) << reports.lastFatal();
     EXPECT_TRUE(reports.warnings.empty());
     GLint alpha = 0;
@@ -32,9 +33,14 @@ static std::string fakeExtensions;
 static std::map<GLenum, GLint> fakeIntegers;
 static std::string missingProc;
 
-static const GLubyte* fakeGetString(GLenum)
+static std::string fakeGlslVersion = "1.30";
+static std::string fakeRenderer = "llvmpipe";
+
+static const GLubyte* fakeGetString(GLenum name)
 {
-    return (const GLubyte*)fakeExtensions.c_str();
+    if (name == GL_RENDERER)
+        return (const GLubyte*)fakeRenderer.c_str();
+    return (const GLubyte*)(name == GL_SHADING_LANGUAGE_VERSION_ARB ? fakeGlslVersion : fakeExtensions).c_str();
 }
 static void fakeGetIntegerv(GLenum name, GLint* value)
 {
@@ -48,7 +54,7 @@ static void* fakeGetProc(const char* name)
 static const char* allExtensions =
     "GL_ARB_multitexture GL_ARB_texture_env_combine GL_ARB_depth_texture GL_ARB_shadow "
     "GL_EXT_framebuffer_object GL_ARB_draw_buffers GL_ARB_point_sprite GL_ARB_vertex_buffer_object "
-    "GL_ARB_texture_float";
+    "GL_ARB_texture_float GL_ARB_texture_gather";
 
 static std::string withoutToken(const std::string& token)
 {
@@ -70,6 +76,7 @@ static std::string firstFailure()
     quobInitPointSprite();
     quobInitVBO();
     quobCheckFloatTextures();
+    quobCheckShaderLevel();
     quobCapsQueryReset();
     return reports.fatals.empty() ? "" : reports.fatals.front();
 }
@@ -109,6 +116,23 @@ TEST(Caps, EachMissingCapabilityReportsItsOwnMessage)
         EXPECT_EQ(firstFailure(), c.message);
     }
     missingProc = "";
+    fakeIntegers.clear();
+    struct {
+        std::string extensions, glsl;
+        const char* message;
+    } shaderCases[] = {
+        {allExtensions, "4.50", ""},
+        {allExtensions, "1.30 NVIDIA", ""},
+        {allExtensions, "1.20", "Your display adapter supports GLSL 1.20, and 1.30 is needed"},
+        {allExtensions, "", "Your display adapter supports GLSL (none), and 1.30 is needed"},
+        {withoutToken("GL_ARB_texture_gather"), "4.50", "Your display adapter does not support GL_ARB_texture_gather"},
+    };
+    for (const auto& c : shaderCases) {
+        fakeExtensions = c.extensions;
+        fakeGlslVersion = c.glsl;
+        EXPECT_EQ(firstFailure(), c.message) << c.glsl;
+    }
+    fakeGlslVersion = "1.30";
     firstFailure();
 }
 
@@ -159,4 +183,32 @@ TEST(Caps, BootstrapChecksReportInOrder)
     EXPECT_EQ(reports.warnings, std::vector<std::string>{"Error fetching address for wglChoosePixelFormatARB"});
     missingProc = "";
     quobCheckBootstrapCaps();
+}
+
+// Renderers that rasterise in software, told apart from GPUs by their names.
+TEST(Caps, SoftwareRenderersAreToldByName)
+{
+    glTestContext();
+    EXPECT_EQ(quobSoftwareRenderer(), 1) << "this machine's llvmpipe";
+    struct {
+        const char* renderer;
+        int software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1},
+        {"softpipe", 1},
+        {"Software Rasterizer", 1},
+        {"Mesa X11 swrast", 1},
+        {"Google SwiftShader", 1},
+        {"GDI Generic", 1},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 0},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 0},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        fakeRenderer = c.renderer;
+        quobCapsQuery = {fakeGetString, fakeGetIntegerv, fakeGetProc};
+        EXPECT_EQ(quobSoftwareRenderer(), c.software) << c.renderer;
+        quobCapsQueryReset();
+    }
 }

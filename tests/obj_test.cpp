@@ -81,6 +81,13 @@ static const std::vector<ObjCase> objCases = {
     {"line of 998 characters", withLength(998), 1, {oneTriangle}, ""},
     {"last line without a line feed", tri + "f 1 2 3\nf 3 2 1", 1, {oneTriangle}, ""},
     {"missing numbers are 0", "v 4\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 1, {{3, {0, 1, 2}, false, false, 0, {4, 0, 0}}}, ""},
+    // A number that is not finite is refused; the developer mode goes on with 0.
+    {"nan position", "v nan 2 3\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 1, {{3, {0, 1, 2}, false, false, 0, {0, 2, 3}}},
+     "OBJ number that is not finite: <path> line 1"},
+    {"infinite texture coordinate", tri + "vt 0 -inf\nf 1/1 2/1 3/1\n", 1, {{3, {0, 1, 2}, true, false, 0, {}}},
+     "OBJ number that is not finite: <path> line 4"},
+    {"overflowing normal", tri + "vn 0 0 2\nvn 0 0 1e39\nf 1//1 2//1 3//1\n", 1, {{3, {0, 1, 2}, false, true, 0, {}}},
+     "OBJ number that is not finite: <path> line 5"},
     {"indices read with %i", tri + lines(5, "v 0 0 0\n") + "v 0 0 9\nf 011 02 0x3\n", 1,
      {{3, {0, 1, 2}, false, false, 0, {0, 0, 9}}}, ""},
     {"carriage returns", "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", 1, {oneTriangle}, ""},

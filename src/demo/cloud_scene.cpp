@@ -8,6 +8,7 @@
 #include "demo/shaders.h"
 #include "demo/targets.h"
 #include "demo/track_camera.h"
+#include "glcaps/caps.h"
 #include "particles/particles.h"
 #include "platform/sys.h"
 #include "render/flags.h"
@@ -59,14 +60,31 @@ static void demoCloudFirstCall()
         r = quobRandf();
 }
 
-// The driver bins a whole draw before it rasterises it, a few hundred bytes a
-// point: one draw of the million points would hold some 300 MB of bins at once.
-// They go in eight draws instead, each finished before the next is binned; in
-// the same order, they make the same picture.
+// A software renderer bins a whole draw before it rasterises it, a few
+// hundred bytes a point: one draw of the million points would hold some 300 MB
+// of bins at once. There they go in eight draws, each finished before the next
+// is binned; in the same order, they make the same picture. A GPU takes them
+// in one call, where a finish would drain its pipeline eight times a frame.
 enum { DEMO_CLOUD_BATCH = DEMO_CLOUD_POINTS / 8 };
 
-void demoDrawPointBatches(int count)
+DemoCloudDraw demoCloudDraw = DEMO_CLOUD_ONE_CALL;
+
+void demoChooseCloudDraw()
 {
+    demoCloudDraw = quobSoftwareRenderer() ? DEMO_CLOUD_FINISHED_BATCHES : DEMO_CLOUD_ONE_CALL;
+}
+
+const char* demoCloudDrawName(DemoCloudDraw draw)
+{
+    return draw == DEMO_CLOUD_FINISHED_BATCHES ? "in eight finished batches (a software renderer)" : "in one call";
+}
+
+void demoDrawPoints(int count)
+{
+    if (demoCloudDraw == DEMO_CLOUD_ONE_CALL) {
+        glDrawArrays(GL_POINTS, 0, count);
+        return;
+    }
     for (int first = 0; first < count; first += DEMO_CLOUD_BATCH) {
         glDrawArrays(GL_POINTS, first, count - first < DEMO_CLOUD_BATCH ? count - first : DEMO_CLOUD_BATCH);
         glFinish();
@@ -119,7 +137,7 @@ static void demoDrawCloudPoints()
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, cloudColourBuffer);
     glColorPointer(4, GL_FLOAT, 0, nullptr);
     glEnableClientState(GL_COLOR_ARRAY);
-    demoDrawPointBatches(DEMO_CLOUD_POINTS);
+    demoDrawPoints(DEMO_CLOUD_POINTS);
 
     glUseProgramObjectARB(0);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);

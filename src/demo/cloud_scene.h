@@ -27,10 +27,16 @@ enum { DEMO_DUST_COUNT = 4096, DEMO_DUST_RANDOM = 8192 };
 // origin, sizes and colours.
 void demoDustShell(const float random[DEMO_DUST_RANDOM], Vec3* positions, float* sizes, Color4* colours);
 
-// Draws points 0 to count - 1 of the bound arrays in batches of an eighth of
-// the cloud, in order, waiting for each batch to be drawn before the next, so
-// the driver never holds more than one batch in its bins.
-void demoDrawPointBatches(int count);
+// How the cloud's points go to the driver, chosen at set-up (demoChooseCloudDraw):
+// in one call, or on a renderer that bins in software, in batches of an eighth
+// of the cloud, each finished before the next is binned, so that the driver
+// never holds more than one batch in its bins. The picture is the same.
+enum DemoCloudDraw { DEMO_CLOUD_ONE_CALL, DEMO_CLOUD_FINISHED_BATCHES };
+extern DemoCloudDraw demoCloudDraw;
+void demoChooseCloudDraw();
+const char* demoCloudDrawName(DemoCloudDraw draw);
+// Draws points 0 to count - 1 of the bound arrays the chosen way.
+void demoDrawPoints(int count);
 
 // The occlusion estimate: the cloud's distance buffer blurred across into
 // occlusionTargetA, then down into occlusionTargetB, each over a radius of the

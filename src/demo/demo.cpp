@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "demo/cloud_scene.h"
 #include "demo/resources.h"
 #include "demo/scroller.h"
 #include "demo/scroller_text.h"
@@ -55,6 +56,8 @@ static void demoCapabilityChecks()
     quobInitPointSprite();
     quobInitVBO();
     quobCheckFloatTextures();
+    quobCheckShaderLevel();
+    demoChooseCloudDraw();
 }
 
 static void demoScrollerWords()

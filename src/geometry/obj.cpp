@@ -1,5 +1,6 @@
 #include "geometry/obj.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,7 +91,9 @@ static int nextBlock(ObjLoad* load)
 }
 
 // Appends one parsed element when there is room: "v %f %f %f", "vt %f %f" as
-// (u, v, 0) or "vn %f %f %f"; missing numbers are 0.
+// (u, v, 0) or "vn %f %f %f"; missing numbers are 0. A number that is not
+// finite (nan, inf, or too large for a float) is refused; if the report
+// returns, it reads 0.
 static void readData(ObjLoad* load, const char* line, ObjDataFormat format, Vec3* data, int32_t* count,
                      const char* what)
 {
@@ -100,6 +103,11 @@ static void readData(ObjLoad* load, const char* line, ObjDataFormat format, Vec3
     }
     Vec3 v = {0, 0, 0};
     quobObjScanData(line, format, &v);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        reportAtLine(load, "number that is not finite");
+        for (float* c : {&v.x, &v.y, &v.z})
+            *c = std::isfinite(*c) ? *c : 0.0f;
+    }
     data[(*count)++] = v;
 }
 

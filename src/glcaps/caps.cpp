@@ -174,3 +174,27 @@ int quobCheckFloatTextures()
         quobFatal("Your GPU does not support vertex texture fetch");
     return units;
 }
+
+void quobCheckShaderLevel()
+{
+    const char* version = (const char*)quobCapsQuery.getString(GL_SHADING_LANGUAGE_VERSION_ARB);
+    int major = 0, minor = 0;
+    if (!version || sscanf(version, "%d.%d", &major, &minor) != 2 || major * 100 + minor < 130) {
+        char message[160];
+        snprintf(message, sizeof message, "Your display adapter supports GLSL %.20s, and 1.30 is needed",
+                 version && *version ? version : "(none)");
+        quobFatal(message);
+    }
+    quobRequire("GL_ARB_texture_gather", "Your display adapter does not support GL_ARB_texture_gather");
+}
+
+int quobSoftwareRenderer()
+{
+    static const char* const software[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader",
+                                           "GDI Generic", "Microsoft Basic Render"};
+    const char* renderer = (const char*)quobCapsQuery.getString(GL_RENDERER);
+    for (const char* name : software)
+        if (renderer && strstr(renderer, name))
+            return 1;
+    return 0;
+}

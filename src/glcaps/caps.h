@@ -23,6 +23,13 @@ void quobCheckAlpha();
 void quobInitPointSprite();
 void quobInitVBO();
 int quobCheckFloatTextures();
+// Whether the renderer rasterises in software (llvmpipe, softpipe, swrast
+// and their kin), told by GL_RENDERER. Such a driver bins a whole draw in
+// memory before it draws any of it.
+int quobSoftwareRenderer();
+// What the show's own shaders are written for: GLSL 1.30 and texture gather
+// (checked after the three above).
+void quobCheckShaderLevel();
 
 // Test seam: where the checks read the extension string, integer limits and
 // entry points. Defaults to the current context and the platform.

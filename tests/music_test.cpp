@@ -9,6 +9,7 @@
 #include "bad_files.h"
 #include "common/winproc.h"
 #include "music_tone.h"
+#include "platform/audio_follow.h"
 #include "report_capture.h"
 #include "sync/music.h"
 #include "temp_dir.h"
@@ -36,13 +37,35 @@ static bool waitForRow(HSTREAM s, double row)
     return true;
 }
 
-// Whether this run has a real device thread (SDL's dummy driver) rather than
-// the silent stand-in.
-static bool onDeviceThread()
+// Whether this run has a device that plays in real time rather than the
+// silent stand-in: SDL's dummy driver, or the sound device that a Windows run
+// asks for (QUOB_TEST_SOUND, under Wine with a PulseAudio null sink).
+static bool onRealTimeDevice()
 {
     const char* driver = getenv("SDL_AUDIODRIVER");
-    return driver && strcmp(driver, "dummy") == 0;
+    return (driver && strcmp(driver, "dummy") == 0) || getenv("QUOB_TEST_SOUND");
 }
+
+// How far ahead of real time the clock may run, in rows, beyond a buffer: a
+// device that reports its play position may report at once what it was given
+// (Wine's waveOut a tenth of a second), at most the output's queue.
+static double deviceLeadRows(HSTREAM s)
+{
+    return quobAudioGetDevicePosition(s) >= 0 ? 5.0 : 0.0;
+}
+
+// A run that asks for a sound device skips when none opens.
+struct Music : testing::Test {
+    void SetUp() override
+    {
+        if (!getenv("QUOB_TEST_SOUND"))
+            return;
+        bool opened = quobAudioInit(nullptr, 44100) && !quobAudioIsSilent();
+        quobAudioFree();
+        if (!opened)
+            GTEST_SKIP() << "no sound device opens";
+    }
+};
 
 static MSG keyMessage(UINT message, WPARAM key)
 {
@@ -58,7 +81,7 @@ static void pressKey(WPARAM key)
     quobTransportKeys();
 }
 
-TEST(Music, StreamLengthAndByteConversions)
+TEST_F(Music, StreamLengthAndByteConversions)
 {
     HSTREAM s = openTone();
     ASSERT_NE(s, 0u);
@@ -70,7 +93,7 @@ TEST(Music, StreamLengthAndByteConversions)
     EXPECT_FALSE(quobMusicIsPlaying(s));
 }
 
-TEST(Music, SeekKeysMoveByWholeRows)
+TEST_F(Music, SeekKeysMoveByWholeRows)
 {
     struct Case {
         WPARAM key;
@@ -95,7 +118,7 @@ TEST(Music, SeekKeysMoveByWholeRows)
     EXPECT_FALSE(quobMusicIsPlaying(s)) << "seeking neither plays nor pauses";
 }
 
-TEST(Music, SpacePausesAndResumesFromTheSameRow)
+TEST_F(Music, SpacePausesAndResumesFromTheSameRow)
 {
     HSTREAM s = openTone();
     ASSERT_NE(s, 0u);
@@ -111,37 +134,111 @@ TEST(Music, SpacePausesAndResumesFromTheSameRow)
     pressKey(VK_SPACE);
     ASSERT_TRUE(waitForRow(s, paused + 2.0));
     double resumed = quobMusicRow(s);
-    EXPECT_LE(resumed, paused + secondsSince(resumedAt) * 25.0 + 2.0) << "it goes on from where it paused";
+    EXPECT_LE(resumed, paused + secondsSince(resumedAt) * 25.0 + 2.0 + deviceLeadRows(s))
+        << "it goes on from where it paused";
 }
 
 // The clock never runs backward nor ahead of real time; on the silent device it
-// is real time itself, while a device thread paces it by the buffers it takes.
-TEST(Music, ClockRunsInRealTimeAndNeverBackward)
+// is real time itself, while a device thread paces it by the buffers it takes
+// or by the play position it reports.
+TEST_F(Music, ClockRunsInRealTimeAndNeverBackward)
 {
     HSTREAM s = openTone();
     ASSERT_NE(s, 0u);
-    EXPECT_EQ(quobAudioIsSilent() != 0, !onDeviceThread()) << "the run's audio driver is in effect";
+    EXPECT_EQ(quobAudioIsSilent() != 0, !onRealTimeDevice()) << "the run's audio driver is in effect";
     quobAudioPlay(s, 0);
     auto start = std::chrono::steady_clock::now();
     double first = quobMusicRow(s), last = first;
-    double seconds = 0;
-    int backward = 0, ahead = 0;
+    double seconds = 0, ahead = 0;
+    int backward = 0;
     while (seconds < 1.0) {
         double row = quobMusicRow(s);
         backward += row < last;
         last = row;
         seconds = secondsSince(start);
-        ahead += last - first > seconds * 25.0 + 2.0;
+        ahead = fmax(ahead, last - first - seconds * 25.0);
     }
     EXPECT_EQ(backward, 0);
-    EXPECT_EQ(ahead, 0);
-    if (!onDeviceThread()) {
+    EXPECT_LE(ahead, 2.0 + deviceLeadRows(s)) << "rows ahead of real time";
+    if (!onRealTimeDevice()) {
         EXPECT_NEAR(last - first, seconds * 25.0, 5.0) << "rows advanced in " << seconds << " s";
     }
     EXPECT_TRUE(waitForRow(s, first + 25.0)) << "a second of music plays";
 }
 
-TEST(Music, SeeksOutsideTheStreamAreClamped)
+// How far the clock strays from the device's reports around it, over a time.
+struct Straying {
+    int reads = 0, backward = 0, outside = 0;
+};
+
+static Straying strayingFromDevice(HSTREAM s, double seconds, int64_t bound)
+{
+    Straying r;
+    int64_t last = quobAudioGetPosition(s);
+    auto start = std::chrono::steady_clock::now();
+    while (secondsSince(start) < seconds) {
+        int64_t before = quobAudioGetDevicePosition(s);
+        int64_t clock = quobAudioGetPosition(s);
+        int64_t after = quobAudioGetDevicePosition(s);
+        r.backward += clock < last;
+        last = clock;
+        if (before >= 0 && after >= 0) {
+            r.reads++;
+            r.outside += clock < before - bound || clock > after + bound;
+        }
+        sleepMs(1);
+    }
+    return r;
+}
+
+// Where the device reports its play position (waveOut), the clock keeps to it
+// through play, a seek, a pause and a resume: every reading lies within the
+// follower's jump and a report's step of the device's reports around it.
+TEST_F(Music, ClockKeepsToTheDevicesReport)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    if (quobAudioIsSilent())
+        GTEST_SKIP() << "the silent device reports no play position";
+    quobAudioPlay(s, 0);
+    // Known from the first buffer of the stream the device takes.
+    auto start = std::chrono::steady_clock::now();
+    while (quobAudioGetDevicePosition(s) < 0 && secondsSince(start) < 0.5)
+        sleepMs(1);
+    if (quobAudioGetDevicePosition(s) < 0)
+        GTEST_SKIP() << "the device reports no play position";
+    const int64_t bound = quobAudioSeconds2Bytes(s, QUOB_FOLLOW_JUMP_SECONDS + 0.025);
+    const int64_t seek = quobAudioSeconds2Bytes(s, 4.0);
+    struct Phase {
+        const char* name;
+        Straying straying;
+    } phases[3] = {{"play", strayingFromDevice(s, 1.0, bound)}};
+
+    quobAudioSetPosition(s, seek);
+    int64_t afterSeek = quobAudioGetPosition(s);
+    EXPECT_GE(afterSeek, seek);
+    EXPECT_LE(afterSeek, seek + bound);
+    phases[1] = {"seek", strayingFromDevice(s, 1.0, bound)};
+
+    quobAudioPause(s);
+    int64_t paused = quobAudioGetPosition(s);
+    EXPECT_EQ(quobAudioGetDevicePosition(s), -1);
+    sleepMs(200);
+    EXPECT_EQ(quobAudioGetPosition(s), paused);
+    quobAudioPlay(s, 0);
+    int64_t resumed = quobAudioGetPosition(s);
+    EXPECT_GE(resumed, paused);
+    EXPECT_LE(resumed, paused + bound);
+    phases[2] = {"resume", strayingFromDevice(s, 1.0, bound)};
+
+    for (const Phase& p : phases) {
+        EXPECT_GT(p.straying.reads, 0) << p.name;
+        EXPECT_EQ(p.straying.backward, 0) << p.name;
+        EXPECT_EQ(p.straying.outside, 0) << p.name << ": of " << p.straying.reads << " readings";
+    }
+}
+
+TEST_F(Music, SeeksOutsideTheStreamAreClamped)
 {
     HSTREAM s = openTone();
     ASSERT_NE(s, 0u);
@@ -159,7 +256,7 @@ TEST(Music, SeeksOutsideTheStreamAreClamped)
 
 // Every way the soundtrack can be unreadable opens no stream and says why; a
 // file cut short opens as the shorter stream it is (the music clock refuses it).
-TEST(Music, BadSoundtrackFilesOpenNoStreamAndSayWhy)
+TEST_F(Music, BadSoundtrackFilesOpenNoStreamAndSayWhy)
 {
     openTone();
     quobAudioStreamFree(quobMusic);
@@ -190,7 +287,7 @@ TEST(Music, BadSoundtrackFilesOpenNoStreamAndSayWhy)
 
 // A soundtrack shorter than the show is refused by name; when the report
 // returns, the clock runs on in silence past the end row, so the show ends.
-TEST(Music, ShortSoundtrackIsRefusedAndRunsOnInSilence)
+TEST_F(Music, ShortSoundtrackIsRefusedAndRunsOnInSilence)
 {
     const std::filesystem::path dir = testTempDir();
     std::filesystem::create_directories(dir / "data");
@@ -209,7 +306,7 @@ TEST(Music, ShortSoundtrackIsRefusedAndRunsOnInSilence)
     quobMusicStop();
 }
 
-TEST(Music, StartBindsEveryTrackInOrderAndReportsAMissingTune)
+TEST_F(Music, StartBindsEveryTrackInOrderAndReportsAMissingTune)
 {
     ReportCapture reports;
     quobMusicStart();  // run from the test folder: there is no data/ here

@@ -1,6 +1,7 @@
 # Tests of the Windows build, run under Wine (64-bit, Debian's wine64): the
-# engine's unit tests that need no display, and the real quob.exe on Mesa
-# under a private Xvfb. Wine keeps its state in wine-prefix/ of this build
+# engine's unit tests that need no display, the music tests on waveOut with a
+# private null sound device, and the real quob.exe on Mesa under a private
+# Xvfb. Wine keeps its state in wine-prefix/ of this build
 # folder, made once before the first program runs (windows/wine_prefix.sh);
 # one Wine session (a persistent wineserver and the Xvfb,
 # tests/windows/wine_session.sh) serves every test.
@@ -46,6 +47,13 @@ target_compile_definitions(quob_unit_tests PRIVATE QUOB_TEST_TONE="${QUOB_WINDOW
 # Listed when CTest runs, so that building needs no Wine prefix.
 gtest_discover_tests(quob_unit_tests TEST_PREFIX "wine." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QUOB_QUIET=1" FIXTURES_REQUIRED wine TIMEOUT 120)
+# The music tests once more on waveOut, playing into the session's null sink
+# in real time (they skip when the session has no sound device): run alone.
+# Each property takes one value (see tests/CMakeLists.txt).
+gtest_discover_tests(quob_unit_tests TEST_PREFIX "wine.sound." TEST_FILTER "Music.*" DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT QUOB_QUIET=1 ENVIRONMENT_MODIFICATION QUOB_TEST_SOUND=set:1 FIXTURES_REQUIRED wine
+    TIMEOUT 120 RUN_SERIAL TRUE)
 
 # The real program. The dialog and the show's screenshot need the one
 # desktop: these run one at a time.

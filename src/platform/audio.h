@@ -3,10 +3,13 @@
 // One output device at a fixed rate, and MP3 file streams scanned whole when
 // they are opened so that positions and seeks are sample-exact. Positions are
 // in bytes of 16-bit stereo frames at the stream's rate (4 bytes per frame).
-// The position is what is audible now: it moves smoothly between the device's
-// buffer requests, never backwards while playing, stands still while paused,
-// and is exact right after a seek. Without a sound card the device is silent
-// and its clock runs in real time. Call everything from one thread.
+// The position is what is audible now: it follows the play position that the
+// device reports where the system gives one (waveOut), else the device's
+// buffer requests, and moves smoothly between them; it never runs backwards
+// while playing, stands still while paused, and is exact right after a seek
+// (until the device reports playing past it). Seeks and pauses drop the sound
+// already queued where the system can. Without a sound card the device is
+// silent and its clock runs in real time. Call everything from one thread.
 #pragma once
 #include <cstdint>
 
@@ -47,6 +50,10 @@ int quobAudioPlay(HSTREAM stream, int restart);
 int quobAudioPause(HSTREAM stream);
 QuobAudioActivity quobAudioIsActive(HSTREAM stream);
 int64_t quobAudioGetPosition(HSTREAM stream);
+// The position that the output device itself reports playing, for measuring
+// the clock against it: -1 while paused or stopped, and where the system
+// reports no play position (SDL).
+int64_t quobAudioGetDevicePosition(HSTREAM stream);
 int64_t quobAudioGetLength(HSTREAM stream);
 // Moves to a byte position, clamped to the stream; playback state is kept.
 int quobAudioSetPosition(HSTREAM stream, int64_t bytes);

@@ -86,3 +86,14 @@ uint64_t quobOutputTicksPerSecond()
 {
     return SDL_GetPerformanceFrequency();
 }
+
+int quobOutputPlayed(int64_t*)
+{
+    // SDL reports no play position: the stream's clock runs on its buffer requests.
+    return 0;
+}
+
+void quobOutputFlush()
+{
+    // SDL drops nothing a callback device has taken: a seek is heard a buffer later.
+}

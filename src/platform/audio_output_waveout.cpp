@@ -1,8 +1,12 @@
 // The sound output on the Windows multimedia API (waveOut).
 //
-// A feeder thread keeps a small ring of buffers queued on the device: it waits
-// for the device's event, refills every buffer that has finished playing, in
-// order, and queues it again.
+// A feeder thread at raised priority keeps a ring of short buffers queued on
+// the device, about 190 ms in all: it waits for the device's event, refills
+// every buffer that has finished playing, in order, and queues it again. It
+// fills and queues a buffer with the output lock held, so that a flush, made
+// with the lock held too, never lets through a buffer filled before it. The
+// play position is the device's own count of the samples it has played
+// (waveOutGetPosition in samples), which a flush (waveOutReset) restarts.
 #include "platform/audio_output.h"
 
 #include <windows.h>
@@ -10,7 +14,8 @@
 
 #include <cstdio>
 
-enum { QUOB_OUTPUT_BUFFERS = 4, QUOB_OUTPUT_BUFFER_FRAMES = 1024, QUOB_OUTPUT_FRAME_BYTES = 4 };
+// Short buffers: the device reports its position a buffer at a time.
+enum { QUOB_OUTPUT_BUFFERS = 16, QUOB_OUTPUT_BUFFER_FRAMES = 512, QUOB_OUTPUT_FRAME_BYTES = 4 };
 
 static struct {
     HWAVEOUT device;
@@ -21,7 +26,9 @@ static struct {
     QuobOutputFill fill;
     WAVEHDR headers[QUOB_OUTPUT_BUFFERS];
     short samples[QUOB_OUTPUT_BUFFERS][QUOB_OUTPUT_BUFFER_FRAMES * 2];
-    int next; // the buffer that finishes next
+    int next;           // the buffer that finishes next
+    DWORD lastSamples;  // the device's last reported position, which wraps at 2^32
+    int64_t played;     // frames played since the device opened or was flushed
 } output;
 
 static char outputError[MAXERRORLENGTH + 32];
@@ -34,23 +41,27 @@ static const char* quobWaveError(const char* step, MMRESULT result)
     return outputError;
 }
 
-static void quobQueueBuffer(WAVEHDR* header)
+// Fills the next buffer and queues it (the lock held).
+static void quobQueueNext()
 {
-    quobOutputLock();
+    WAVEHDR* header = &output.headers[output.next];
     output.fill((unsigned char*)header->lpData, (int)header->dwBufferLength);
-    quobOutputUnlock();
     waveOutWrite(output.device, header, sizeof *header);
+    output.next = (output.next + 1) % QUOB_OUTPUT_BUFFERS;
 }
 
 static DWORD WINAPI quobFeeder(LPVOID)
 {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    quobOutputLock();
     for (int i = 0; i < QUOB_OUTPUT_BUFFERS; i++)
-        quobQueueBuffer(&output.headers[i]);
+        quobQueueNext();
+    quobOutputUnlock();
     while (WaitForSingleObject(output.event, INFINITE) == WAIT_OBJECT_0 && !output.stopping) {
-        while (output.headers[output.next].dwFlags & WHDR_DONE) {
-            quobQueueBuffer(&output.headers[output.next]);
-            output.next = (output.next + 1) % QUOB_OUTPUT_BUFFERS;
-        }
+        quobOutputLock();
+        while (output.headers[output.next].dwFlags & WHDR_DONE)
+            quobQueueNext();
+        quobOutputUnlock();
     }
     return 0;
 }
@@ -87,6 +98,8 @@ int quobOutputOpen(int frequency, QuobOutputFill fill, int* latencyFrames, const
     output.fill = fill;
     output.next = 0;
     output.stopping = 0;
+    output.lastSamples = 0;
+    output.played = 0;
     for (int i = 0; i < QUOB_OUTPUT_BUFFERS; i++) {
         WAVEHDR& header = output.headers[i];
         header = WAVEHDR{};
@@ -132,6 +145,42 @@ void quobOutputLock()
 void quobOutputUnlock()
 {
     LeaveCriticalSection(&output.lock);
+}
+
+// The device's position in samples, or 0 when it gives none.
+static int quobDeviceSamples(DWORD* samples)
+{
+    MMTIME time = {};
+    time.wType = TIME_SAMPLES;
+    if (!output.device || waveOutGetPosition(output.device, &time, sizeof time) != MMSYSERR_NOERROR ||
+        time.wType != TIME_SAMPLES)
+        return 0;
+    *samples = time.u.sample;
+    return 1;
+}
+
+int quobOutputPlayed(int64_t* frames)
+{
+    DWORD samples;
+    if (!quobDeviceSamples(&samples))
+        return 0;
+    output.played += (DWORD)(samples - output.lastSamples);
+    output.lastSamples = samples;
+    *frames = output.played;
+    return 1;
+}
+
+void quobOutputFlush()
+{
+    if (!output.device)
+        return;
+    // Every queued buffer comes back marked done; the feeder refills them
+    // from now on.
+    waveOutReset(output.device);
+    SetEvent(output.event);
+    output.played = 0;
+    if (!quobDeviceSamples(&output.lastSamples))
+        output.lastSamples = 0;
 }
 
 uint64_t quobOutputTicks()

@@ -2,13 +2,20 @@
 // audio_output.h, and the audible position.
 //
 // The device thread decodes the stream straight into the buffers it asks for.
-// The audible position is a clock anchored at a known frame and time: play,
-// pause and seek set the anchor, and each buffer request moves it to the frame
-// that becomes audible then (the output's queue behind the first frame of the
-// new buffer). Between anchors the clock runs on the performance counter, and
-// it never runs backwards or past what the device was given. The silent
-// device has no buffer requests, so its clock is the real-time clock alone.
+// Play, pause and seek flush what the output has queued, so that they are
+// heard at once, and set the clock's anchor: the frame audible at a known
+// time. The clock never runs backwards or past what the device was given.
+//
+// Where the output reports the frames its device has played (waveOut), the
+// clock follows that position: it holds at the frame it moved to until the
+// device plays past it, then runs on the performance counter and closes on
+// the device's reports (quobFollowDevice). Elsewhere (SDL) each buffer request
+// moves the anchor to the frame that becomes audible then (the output's queue
+// behind the first frame of the new buffer), and between anchors the clock
+// runs on the performance counter. The silent device has no buffer requests,
+// so its clock is the real-time clock alone.
 #include "platform/audio.h"
+#include "platform/audio_follow.h"
 #include "platform/audio_output.h"
 
 #include <mpg123.h>
@@ -34,6 +41,16 @@ struct QuobStream {
     int64_t anchorFrame;   // frame audible at anchorTicks
     uint64_t anchorTicks;
     int64_t floorFrame;    // the clock never reports less than this while playing
+    // Where the device plays the stream since the last move: the output's
+    // frame deviceStart holds stream frame startFrame (set by the first buffer
+    // filled after the move, when startKnown).
+    int startKnown;
+    int64_t startFrame;
+    int64_t deviceStart;
+    // The clock that follows the device, once it plays past the frame the
+    // stream moved to (following).
+    int following;
+    QuobFollow follow;
 };
 
 static struct {
@@ -41,6 +58,8 @@ static struct {
     int silent;
     int frequency;
     int latencyFrames;
+    int devicePosition;    // the output reports its device's played frames
+    int64_t filledFrames;  // frames handed to the output since it opened or was flushed
     HSTREAM lastHandle;
 } audio;
 
@@ -76,6 +95,16 @@ static void quobSetAnchor(int64_t frame)
     stream.anchorFrame = frame;
     stream.anchorTicks = quobNow();
     stream.floorFrame = frame;
+    stream.following = 0;
+}
+
+// Drops what the output has queued: the next buffer filled is the next heard.
+static void quobFlush()
+{
+    if (!audio.open || audio.silent)
+        return;
+    quobOutputFlush();
+    audio.filledFrames = 0;
 }
 
 // ---- the device thread ----
@@ -83,9 +112,16 @@ static void quobSetAnchor(int64_t frame)
 static void quobAudioFill(unsigned char* out, int bytes)
 {
     memset(out, 0, (size_t)bytes);
+    int64_t deviceFrame = audio.filledFrames;
+    audio.filledFrames += bytes / QUOB_AUDIO_FRAME_BYTES;
     if (!stream.handle || !stream.playing)
         return;
     int64_t first = stream.decodeFrame;
+    if (!stream.startKnown) {
+        stream.startKnown = 1;
+        stream.startFrame = first;
+        stream.deviceStart = deviceFrame;
+    }
     // Past the decoder's end the buffer stays silent, up to the stream's length.
     if (first < stream.decodedLength) {
         size_t done = 0;
@@ -112,6 +148,14 @@ static int quobAudioOpen(int frequency, int silent)
     audio.silent = silent || !quobOutputOpen(frequency, quobAudioFill, &audio.latencyFrames, &why);
     if (audio.silent && !silent)
         fprintf(stderr, "QUOB: no sound output (%s); the music runs silently\n", why);
+    audio.filledFrames = 0;
+    audio.devicePosition = 0;
+    if (!audio.silent) {
+        int64_t played = 0;
+        quobOutputLock();
+        audio.devicePosition = quobOutputPlayed(&played);
+        quobOutputUnlock();
+    }
     if (mpg123_init() != MPG123_OK) {
         if (!audio.silent)
             quobOutputClose();
@@ -258,12 +302,45 @@ void quobAudioStreamFree(HSTREAM handle)
     quobAudioUnlock();
 }
 
+// The stream frame that the device reports playing; 0 when it reports none,
+// or has not yet been given the stream since the last move.
+static int quobDeviceFrame(int64_t* frame)
+{
+    int64_t played = 0;
+    if (!audio.devicePosition || !stream.playing || !stream.startKnown || !quobOutputPlayed(&played))
+        return 0;
+    int64_t heard = played - stream.deviceStart;
+    *frame = stream.startFrame + (heard > 0 ? heard : 0);
+    if (*frame > stream.length)
+        *frame = stream.length;
+    return 1;
+}
+
+// The clock on a device that reports its position: held at the frame the
+// stream moved to until the device plays past it, then following the device.
+static int64_t quobFollowDevice(uint64_t now)
+{
+    int64_t device = 0;
+    if (!quobDeviceFrame(&device))
+        return stream.floorFrame;
+    double seconds = (double)now / (double)quobOutputTicksPerSecond();
+    if (!stream.following) {
+        if (device <= stream.startFrame)
+            return stream.floorFrame;
+        stream.following = 1;
+        quobFollowStart(&stream.follow, stream.rate, device, seconds);
+        return device;
+    }
+    return quobFollowUpdate(&stream.follow, device, seconds);
+}
+
 // Brings the clock up to now: the frame audible now, and the end of the stream.
 static int64_t quobCurrentFrame()
 {
     if (!stream.playing)
         return stream.anchorFrame;
-    int64_t frame = quobClockFrame(quobNow());
+    uint64_t now = quobNow();
+    int64_t frame = audio.devicePosition ? quobFollowDevice(now) : quobClockFrame(now);
     if (!audio.silent && frame > stream.decodeFrame)
         frame = stream.decodeFrame;
     if (frame < stream.floorFrame)
@@ -283,7 +360,9 @@ static void quobMoveTo(int64_t frame)
     if (frame < stream.decodedLength)
         mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
     stream.decodeFrame = frame;
+    stream.startKnown = 0;
     quobSetAnchor(frame);
+    quobFlush();
 }
 
 int quobAudioPlay(HSTREAM handle, int restart)
@@ -314,6 +393,7 @@ int quobAudioPause(HSTREAM handle)
         stream.anchorFrame = frame;
         stream.paused = stream.playing;
         stream.playing = 0;
+        quobFlush();
     }
     quobAudioUnlock();
     return wasPlaying;
@@ -349,6 +429,17 @@ void quobAudioExtendWithSilence(HSTREAM handle, int64_t bytes)
     if (bytes / QUOB_AUDIO_FRAME_BYTES > stream.length)
         stream.length = bytes / QUOB_AUDIO_FRAME_BYTES;
     quobAudioUnlock();
+}
+
+int64_t quobAudioGetDevicePosition(HSTREAM handle)
+{
+    if (!quobStreamValid(handle))
+        return -1;
+    quobAudioLock();
+    int64_t frame = -1;
+    int known = quobDeviceFrame(&frame);
+    quobAudioUnlock();
+    return known ? frame * QUOB_AUDIO_FRAME_BYTES : -1;
 }
 
 int64_t quobAudioGetLength(HSTREAM handle)

@@ -317,6 +317,41 @@ TEST(TrackCues, WordsComeOneAfterAnotherAndLeave)
     EXPECT_EQ(made[1].name, "word") << "the cue makes the track it needs";
 }
 
+// On a rhythm, every slide starts on one of its hits, evenly spread, and the
+// word rests whole once its slide of a few rows is over.
+TEST(TrackCues, WordsOnARhythmSlideInOnItsHits)
+{
+    struct Case {
+        const char* cue;
+        std::vector<int> slideStarts;
+    } cases[] = {
+        // Four beats a pattern, three words over two patterns.
+        {"words 0 2 0..128 3 X...X...X...X...", {48, 80}},
+        // Eight hits for six words: some words take two steps.
+        {"words 0 5 64..128 2 X.X.X.X.X.X.X.X.", {72, 88, 96, 104, 120}},
+        // As many words as the hits allow, the last hit too late for its slide.
+        {"words 0 3 0..64 4 X...X...X...X...", {16, 32, 48}},
+        {"words 0 2 0..64 3 ..X...X...X...X.", {24, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cue);
+        std::vector<SyncTextTrack> tracks = expandCues(std::string("track word\n 0 -1\n") + c.cue + "\n");
+        std::vector<int> starts;
+        const std::vector<TrackKey>& keys = tracks[0].keys;
+        for (size_t k = 0; k + 1 < keys.size(); k++)
+            if (keys[k].interpolation == SYNC_EASE && keys[k + 1].value > keys[k].value)
+                starts.push_back(keys[k].row);
+        EXPECT_EQ(starts, c.slideStarts);
+    }
+    std::vector<SyncTextTrack> w = expandCues("track word\n 0 -1\nwords 7 8 0..64 3 X...X...X...X...\n");
+    struct {
+        double row;
+        float value;
+    } rows[] = {{0, 7}, {31.9, 7}, {33.5, 7.5f}, {35, 8}, {63, 8}, {64, -1}};
+    for (const auto& r : rows)
+        EXPECT_NEAR(sync_text_value(w[0], r.row), r.value, 1e-4) << "row " << r.row;
+}
+
 TEST(TrackCues, PulsesReachTheTopOfTheRowRange)
 {
     // The last pattern of the int range: the row after it is past INT_MAX.
@@ -365,6 +400,14 @@ TEST(TrackCues, ErrorsNameTheLine)
          "cues:2: bad last word \"1e10\": a whole number from the first word to 16777216"},
         {"track a\nwords 1e39 1e39 0..64\n", "cues:2: bad first word \"1e39\": a whole number from 0 to 16777216"},
         {"track a\nwords 0 1 0..64 3e9\n", "cues:2: bad slide \"3e9\": whole rows from 1 to 2147483647"},
+        {"track a\nwords 0 1 0..64 3 X..\n",
+         "cues:2: bad rhythm \"X..\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps"},
+        {"track a\nwords 0 1 0..64 4 XXXXXXXXXXXXXXXX\n",
+         "cues:2: the slide of 4 rows does not fit between the rhythm's hits 4 rows apart"},
+        {"track a\nwords 0 1 0..64 12 X.....x..x......\n",
+         "cues:2: the slide of 12 rows does not fit between the rhythm's hits 12 rows apart"},
+        {"track a\nwords 0 4 0..64 3 X...X...X...X...\n", "cues:2: too many words for the rhythm: 5 words on 3 hits"},
+        {"track a\nwords 0 1 0..64 3 X...X...X...X... x\n", "cues:2: unexpected \"x\""},
         {"track a\n 1 1 wobble\npulse a 0..64 1 4 X\n", "cues:2: unknown interpolation \"wobble\""},
         {"track a\npulse /../../escaped 0..64 1 4 X\n",
          "cues:2: bad track name \"/../../escaped\" (letters, digits, '.', '_' and '-' only)"},

@@ -215,10 +215,68 @@ static std::string pulse(std::istringstream& words, SyncCueTracks* cued)
     return "";
 }
 
+// The rows where words 1 to count - 1 start to slide in, spread evenly over
+// [from, to) as far as whole rows allow.
+static std::vector<int> evenStarts(int from, int to, int count)
+{
+    double share = (double)(to - from) / count;
+    std::vector<int> starts;
+    for (int i = 1; i < count; i++)
+        starts.push_back(from + (int)std::lround(i * share));
+    return starts;
+}
+
+// The same on the rhythm's hits: each word takes the hit nearest its even
+// start, after the hit of the word before and leaving one for each word
+// after it. hits are the rows where a slide may start, in order.
+static std::vector<int> startsOnHits(int from, int to, int count, const std::vector<int>& hits)
+{
+    std::vector<int> even = evenStarts(from, to, count), starts;
+    long next = 0, last = (long)hits.size() - 1;
+    for (int i = 0; i + 1 < count; i++) {
+        auto at = std::lower_bound(hits.begin(), hits.end(), even[i]);
+        long pick = at - hits.begin();
+        if (pick > 0 && (pick > last || even[i] - hits[pick - 1] <= hits[pick] - even[i]))
+            pick--;
+        pick = std::max(next, std::min(pick, last - (count - 2 - i)));
+        starts.push_back(hits[pick]);
+        next = pick + 1;
+    }
+    return starts;
+}
+
+// The fewest rows between two hits of the rhythm, across the pattern's end
+// too; 64 for a single hit, more for none.
+static int closestHits(const std::string& rhythm)
+{
+    int step = 64 / (int)rhythm.size(), closest = 65, last = -1, firstHit = -1;
+    for (int i = 0; i < (int)rhythm.size(); i++) {
+        if (rhythm[i] == '.')
+            continue;
+        if (last >= 0)
+            closest = std::min(closest, (i - last) * step);
+        else
+            firstHit = i;
+        last = i;
+    }
+    return last < 0 ? closest : std::min(closest, (firstHit + (int)rhythm.size() - last) * step);
+}
+
+// The hits of the rhythm where a slide may start: after the first word shows
+// at from, and with the slide over before to.
+static std::vector<int> slideHits(const std::string& rhythm, int from, int to, int slide)
+{
+    std::vector<int> rows;
+    for (const auto& hit : rhythmHits(rhythm, from + 1, to))
+        if ((long long)hit.first + slide < to)
+            rows.push_back(hit.first);
+    return rows;
+}
+
 static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
 {
-    std::string firstWord, lastWord, range, slideWord, extra;
-    words >> firstWord >> lastWord >> range >> slideWord >> extra;
+    std::string firstWord, lastWord, range, slideWord, rhythm, extra;
+    words >> firstWord >> lastWord >> range >> slideWord >> rhythm >> extra;
     int first, last, from, to, slide = 6;
     // Word numbers are key values: floats hold every whole number up to 2^24.
     const int lastWordNumber = 1 << 24;
@@ -231,11 +289,15 @@ static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
         return "bad range \"" + range + "\"";
     if (!slideWord.empty() && !parseWhole(slideWord, 1, INT_MAX, &slide))
         return "bad slide \"" + slideWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
+    if (!rhythm.empty() && (64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos))
+        return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
+    if (!rhythm.empty() && slide >= closestHits(rhythm))
+        return "the slide of " + std::to_string(slide) + " rows does not fit between the rhythm's hits " +
+               std::to_string(closestHits(rhythm)) + " rows apart";
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
     int count = last - first + 1;
-    double share = (double)(to - from) / count;
-    if (share < slide + 1.0)
+    if ((double)(to - from) / count < slide + 1.0)
         return "too many words for the rows: " + std::to_string(count) + " words in " + std::to_string(to - from);
     // Each word makes a key where it shows and one where its slide starts,
     // the cue's end one more.
@@ -243,12 +305,22 @@ static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
     if (!tooMany.empty())
         return tooMany;
 
+    std::vector<int> starts;
+    if (rhythm.empty()) {
+        for (int start : evenStarts(from, to, count))
+            starts.push_back(start - slide);
+    } else {
+        std::vector<int> hits = slideHits(rhythm, from, to, slide);
+        if ((long long)hits.size() < count - 1LL)
+            return "too many words for the rhythm: " + std::to_string(count) + " words on " +
+                   std::to_string(hits.size()) + " hits";
+        starts = startsOnHits(from, to, count, hits);
+    }
     KeyList made;
-    for (int i = 0; i < count; i++) {
-        int start = from + (int)std::lround(i * share);
-        if (i > 0)
-            made.add(start - slide, (float)(first + i - 1), SYNC_EASE);
-        made.add(start, (float)(first + i), SYNC_HOLD);
+    made.add(from, (float)first, SYNC_HOLD);
+    for (int i = 1; i < count; i++) {
+        made.add(starts[i - 1], (float)(first + i - 1), SYNC_EASE);
+        made.add(starts[i - 1] + slide, (float)(first + i), SYNC_HOLD);
     }
     splice(cueTrack(cued, "word"), from, to, made.keys);
     return "";

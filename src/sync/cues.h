@@ -5,10 +5,13 @@
 //         AMOUNT above its own curve and falls back to it over DECAY rows.
 //         RHYTHM spans one pattern in equal steps, like a drum line:
 //         "X...X...X...X..." is a hit on every beat; X is a full hit, x half.
-//     words FIRST LAST FROM..TO [SLIDE]
+//     words FIRST LAST FROM..TO [SLIDE [RHYTHM]]
 //         The scroller ("word" track) shows words FIRST to LAST one after the
 //         other, spread evenly over the rows; each new word slides in over
 //         SLIDE rows (6 if left out). At TO the track returns to its own curve.
+//         With a RHYTHM (written as for pulse) every slide starts on one of its
+//         hits, the one nearest the even spread, and the word rests whole from
+//         the slide's end to the next word's hit.
 //
 // Rows are written as in the track text ("P:R" or a plain row). Within its rows
 // a cue replaces the keys of its track; outside them the track is unchanged.

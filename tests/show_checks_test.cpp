@@ -99,14 +99,38 @@ std::vector<Sample> renderShow(std::string* rendered)
     return samples;
 }
 
-}  // namespace
+// How the word track moves: slides from one word to the next, and how much of
+// the time a word is shown it rests whole (looked at every half row).
+struct WordFigures {
+    int slides = 0, slidesOnGrid = 0;
+    double restShare = 0;
+};
 
-TEST(ShowChecks, NoDeadAirSectionsDifferExposureAndTheEnd)
+WordFigures wordFigures(const SyncTrack* word)
 {
-    std::string failed;
-    std::vector<Sample> frames = renderShow(&failed);
-    ASSERT_TRUE(failed.empty()) << failed;
-    ASSERT_EQ(frames.size(), (size_t)(SHOW_END + EVERY - 1) / EVERY + 1);
+    WordFigures w;
+    for (int k = 0; k + 1 < word->keyCount; k++) {
+        const TrackKey& a = word->keyList[k];
+        const TrackKey& b = word->keyList[k + 1];
+        if (a.value >= 0 && b.value > a.value && a.interpolation != SYNC_HOLD) {
+            w.slides++;
+            w.slidesOnGrid += a.row % 4 == 0;
+        }
+    }
+    long shown = 0, whole = 0;
+    for (int half = 0; half < 2 * SHOW_END; half++) {
+        double value = quobTrackValue(word, half * 0.5 + 0.25);
+        shown += value >= 0;
+        whole += value >= 0 && value == std::floor(value);
+    }
+    w.restShare = shown ? (double)whole / shown : 0;
+    return w;
+}
+
+// No dead air, sections that differ, few blown-out or murky frames, and a
+// show that ends in black.
+void checkStillnessSectionsAndEnd(std::vector<Sample> frames)
+{
     Sample last = frames.back();
     frames.pop_back();
 
@@ -164,6 +188,98 @@ TEST(ShowChecks, NoDeadAirSectionsDifferExposureAndTheEnd)
 
     printf("row 7640: mean grey %.2f%%\n", last.mean * 100);
     EXPECT_LT(last.mean, 0.01) << "the show does not end in black";
+}
+
+// Exposure at the scale of single frames, the second drop as the show's
+// biggest picture event, and the scroller's words landing on the beat.
+void checkExposureDropAndWords(std::vector<Sample> frames)
+{
+    frames.pop_back();  // the extra frame at row 7640
+
+    // Clipped: over a tenth of the pixels at full white. Murky: a mean grey
+    // under 6% where light is meant, alone or in a run.
+    int clipped = 0, murky = 0, judged = 0, run = 0, longestRun = 0, longestRunAt = 0;
+    for (const Sample& f : frames) {
+        clipped += f.white > 0.10;
+        bool dim = !meantDark(f.row) && f.mean < 0.06;
+        judged += !meantDark(f.row);
+        murky += dim;
+        run = dim ? run + 1 : 0;
+        if (run > longestRun) {
+            longestRun = run;
+            longestRunAt = f.row - (run - 1) * EVERY;
+        }
+    }
+    printf("clipped (over 10%% white): %d of %zu frames (%.1f%%)\n", clipped, frames.size(),
+           100.0 * clipped / frames.size());
+    printf("murky (mean under 6%%): %d of %d frames (%.1f%%), longest run %d s from row %d\n", murky, judged,
+           100.0 * murky / judged, longestRun, longestRunAt);
+    EXPECT_LE(clipped * 100, (int)frames.size() * 3);
+    EXPECT_LE(murky * 100, judged * 8);
+    EXPECT_LE(longestRun, 3) << "a murky run from row " << longestRunAt;
+
+    // The second drop (72:00, row 4608): its change against every change from
+    // one frame to the next, and the light of the four seconds after it.
+    const int drop = 72 * 64;
+    std::vector<double> changes;
+    double dropChange = 0;
+    for (size_t i = 0; i + 1 < frames.size(); i++) {
+        changes.push_back(meanAbsDiff(frames[i].coarse, frames[i + 1].coarse));
+        if (frames[i].row < drop && frames[i + 1].row >= drop)
+            dropChange = changes.back();
+    }
+    int rank = 1 + (int)std::count_if(changes.begin(), changes.end(), [dropChange](double c) { return c > dropChange; });
+    std::vector<double> means;
+    double after = 0;
+    int afterCount = 0;
+    for (const Sample& f : frames) {
+        means.push_back(f.mean);
+        if (f.row >= drop && f.row < drop + 100) {
+            after += f.mean;
+            afterCount++;
+        }
+    }
+    std::nth_element(means.begin(), means.begin() + means.size() / 2, means.end());
+    double median = means[means.size() / 2];
+    after /= std::max(afterCount, 1);
+    printf("the change at 72:00 ranks %d of %zu; the 4 s after it average %.3f grey, the show's median %.3f\n", rank,
+           changes.size(), after, median);
+    std::vector<size_t> order(changes.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&changes](size_t a, size_t b) { return changes[a] > changes[b]; });
+    printf("the largest changes:");
+    for (size_t i = 0; i < 5 && i < order.size(); i++)
+        printf(" %.3f at row %d,", changes[order[i]], frames[order[i] + 1].row);
+    printf(" against %.3f at 72:00\n", dropChange);
+    EXPECT_LE(rank, 3);
+    EXPECT_GE(after, median);
+
+    // The words: slides that start on the 4-row grid, and the share of a
+    // word's time it rests whole.
+    SyncDevice* device = sync_device_new(QUOB_DATA "/sync");
+    ASSERT_NE(device, nullptr);
+    DemoTracks tracks;
+    quobBindTracks(device, &tracks);
+    WordFigures w = wordFigures(tracks.word);
+    printf("word slides on the 4-row grid: %d of %d (%.0f%%); words rest whole %.0f%% of their time\n",
+           w.slidesOnGrid, w.slides, 100.0 * w.slidesOnGrid / std::max(w.slides, 1), 100 * w.restShare);
+    EXPECT_GE(w.slidesOnGrid * 10, w.slides * 9);
+    EXPECT_GE(w.restShare, 0.75);
+    sync_device_free(device);
+}
+
+}  // namespace
+
+// The whole show, rendered once.
+TEST(ShowChecks, AFrameASecond)
+{
+    std::string failed;
+    std::vector<Sample> frames = renderShow(&failed);
+    ASSERT_TRUE(failed.empty()) << failed;
+    ASSERT_EQ(frames.size(), (size_t)(SHOW_END + EVERY - 1) / EVERY + 1);
+    checkStillnessSectionsAndEnd(frames);
+    checkExposureDropAndWords(frames);
 }
 
 TEST(ShowChecks, EveryTrackMoves)

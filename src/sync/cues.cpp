@@ -91,6 +91,18 @@ static bool parseRange(const std::string& word, int* from, int* to)
            sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
 }
 
+bool sync_cue_reach(const std::vector<std::string>& words, SyncCueReach* reach)
+{
+    const std::string& kind = sync_word(words, 0);
+    if (kind != "pulse" && kind != "words")
+        return false;
+    reach->track = kind == "pulse" ? sync_word(words, 1) : "word";
+    reach->range = sync_word(words, kind == "pulse" ? 2 : 3);
+    reach->from = reach->to = 0;
+    reach->rangeGood = parseRange(reach->range, &reach->from, &reach->to);
+    return true;
+}
+
 // A number within the float range, as every key value must be.
 static bool parseNumber(const std::string& word, double* value)
 {
@@ -166,17 +178,17 @@ static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, 
     return hits;
 }
 
-static std::string pulse(std::istringstream& words, SyncCueTracks* cued)
+static std::string pulse(const std::vector<std::string>& words, const SyncCueReach& reach, SyncCueTracks* cued)
 {
-    std::string name, range, amountWord, decayWord, rhythm, extra;
-    words >> name >> range >> amountWord >> decayWord >> rhythm >> extra;
-    int from, to, decay;
+    const std::string &name = reach.track, &amountWord = sync_word(words, 3), &decayWord = sync_word(words, 4),
+                      &rhythm = sync_word(words, 5), &extra = sync_word(words, 6);
+    int from = reach.from, to = reach.to, decay;
     double amount;
     std::string badName = sync_name_problem(name);
     if (!badName.empty())
         return badName;
-    if (!parseRange(range, &from, &to))
-        return "bad range \"" + range + "\"";
+    if (!reach.rangeGood)
+        return "bad range \"" + reach.range + "\"";
     if (!parseNumber(amountWord, &amount))
         return "bad amount \"" + amountWord + "\": a number within the float range";
     if (!parseWhole(decayWord, 1, INT_MAX, &decay))
@@ -273,11 +285,11 @@ static std::vector<int> slideHits(const std::string& rhythm, int from, int to, i
     return rows;
 }
 
-static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
+static std::string scroll(const std::vector<std::string>& words, const SyncCueReach& reach, SyncCueTracks* cued)
 {
-    std::string firstWord, lastWord, range, slideWord, rhythm, extra;
-    words >> firstWord >> lastWord >> range >> slideWord >> rhythm >> extra;
-    int first, last, from, to, slide = 6;
+    const std::string &firstWord = sync_word(words, 1), &lastWord = sync_word(words, 2),
+                      &slideWord = sync_word(words, 4), &rhythm = sync_word(words, 5), &extra = sync_word(words, 6);
+    int first, last, from = reach.from, to = reach.to, slide = 6;
     // Word numbers are key values: floats hold every whole number up to 2^24.
     const int lastWordNumber = 1 << 24;
     if (!parseWhole(firstWord, 0, lastWordNumber, &first))
@@ -285,8 +297,8 @@ static std::string scroll(std::istringstream& words, SyncCueTracks* cued)
     if (!parseWhole(lastWord, first, lastWordNumber, &last))
         return "bad last word \"" + lastWord + "\": a whole number from the first word to " +
                std::to_string(lastWordNumber);
-    if (!parseRange(range, &from, &to))
-        return "bad range \"" + range + "\"";
+    if (!reach.rangeGood)
+        return "bad range \"" + reach.range + "\"";
     if (!slideWord.empty() && !parseWhole(slideWord, 1, INT_MAX, &slide))
         return "bad slide \"" + slideWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
     if (!rhythm.empty() && (64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos))
@@ -331,17 +343,20 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
 {
     // Cue lines are taken out (left blank, so line numbers stay) and applied
     // after the plain tracks are read.
+    struct Cue {
+        int line;
+        std::vector<std::string> words;
+        SyncCueReach reach;
+    };
     std::istringstream lines(text);
     std::string line, plain;
-    std::vector<std::pair<int, std::string>> cues;
+    std::vector<Cue> cues;
     for (int number = 1; std::getline(lines, line); number++) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string first;
-        words >> first;
-        bool cue = first == "pulse" || first == "words";
-        if (cue)
-            cues.push_back({number, line.substr(0, line.find('#'))});
-        plain += (cue ? "" : line) + "\n";
+        Cue cue = {number, sync_line_words(line).words, {}};
+        bool isCue = sync_cue_reach(cue.words, &cue.reach);
+        if (isCue)
+            cues.push_back(cue);
+        plain += (isCue ? "" : line) + "\n";
     }
     if (!sync_parse_text(plain, source, tracks, error))
         return false;
@@ -354,14 +369,12 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
         for (const TrackKey& k : (*tracks)[i].keys)
             cued.keys.back().emplace_hint(cued.keys.back().end(), k.row, k);
     }
-    for (const auto& cue : cues) {
-        std::istringstream words(cue.second);
-        std::string kind;
-        words >> kind;
-        cued.line = cue.first;
-        std::string why = kind == "pulse" ? pulse(words, &cued) : scroll(words, &cued);
+    for (const Cue& cue : cues) {
+        cued.line = cue.line;
+        std::string why =
+            cue.words[0] == "pulse" ? pulse(cue.words, cue.reach, &cued) : scroll(cue.words, cue.reach, &cued);
         if (!why.empty()) {
-            *error = source + ":" + std::to_string(cue.first) + ": " + why;
+            *error = source + ":" + std::to_string(cue.line) + ": " + why;
             return false;
         }
     }

@@ -37,5 +37,17 @@ enum { SYNC_KEYS_PER_CUE = 100000, SYNC_CUE_KEYS_PER_FILE = 1000000 };
 bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                           std::string* error);
 
+// What a cue line covers, read from its words (sync_line_words): the track it
+// writes ("word" for words), its range as written and the rows [from, to) it
+// covers when the range is good.
+struct SyncCueReach {
+    std::string track, range;
+    int from, to;
+    bool rangeGood;
+};
+// false when the words are no cue line (its first word neither "pulse" nor
+// "words").
+bool sync_cue_reach(const std::vector<std::string>& words, SyncCueReach* reach);
+
 // The value of a track's curve at a row, as the show evaluates it.
 float sync_text_value(const SyncTextTrack& track, double row);

@@ -57,14 +57,39 @@ bool sync_parse_row(const std::string& word, int* row, std::string* why)
     return true;
 }
 
-static bool parseKey(std::istringstream& words, const std::string& rowWord, TrackKey* key, std::string* why)
+SyncLineWords sync_line_words(const std::string& line)
 {
-    std::string valueWord, typeWord, extra;
-    words >> valueWord >> typeWord >> extra;
+    SyncLineWords read;
+    read.comment = line.find('#');
+    size_t end = std::min(line.size(), read.comment);
+    auto space = [&](size_t at) { return isspace((unsigned char)line[at]) != 0; };
+    for (size_t at = 0; at < end;) {
+        if (space(at)) {
+            at++;
+            continue;
+        }
+        size_t start = at;
+        while (at < end && !space(at))
+            at++;
+        read.words.push_back(line.substr(start, at - start));
+        read.columns.push_back(start);
+    }
+    return read;
+}
+
+const std::string& sync_word(const std::vector<std::string>& words, size_t i)
+{
+    static const std::string none;
+    return i < words.size() ? words[i] : none;
+}
+
+bool sync_parse_key(const std::vector<std::string>& words, TrackKey* key, std::string* why)
+{
+    const std::string &valueWord = sync_word(words, 1), &typeWord = sync_word(words, 2), &extra = sync_word(words, 3);
     char* end = nullptr;
     key->value = strtof(valueWord.c_str(), &end);
     key->interpolation = typeWord.empty() ? SYNC_HOLD : interpolationFromName(typeWord);
-    if (!sync_parse_row(rowWord, &key->row, why))
+    if (!sync_parse_row(sync_word(words, 0), &key->row, why))
         return false;
     if (valueWord.empty() || *end || !std::isfinite(key->value))
         *why = "bad value \"" + valueWord + "\"";
@@ -83,17 +108,23 @@ std::string sync_name_problem(const std::string& name)
     return "bad track name \"" + name + "\" (letters, digits, '.', '_' and '-' only)";
 }
 
-// A "track NAME" line: a new track, unless the line is wrong.
-static std::string parseTrackLine(std::istringstream& words, int number, std::vector<SyncTextTrack>* tracks,
-                                  std::map<std::string, int>* lineOfName)
+bool sync_parse_track_line(const std::vector<std::string>& words, std::string* name, std::string* why)
 {
-    std::string name, extra;
-    words >> name >> extra;
-    if (name.empty() || !extra.empty())
-        return "\"track\" takes one name";
-    std::string problem = sync_name_problem(name);
-    if (!problem.empty())
-        return problem;
+    *name = sync_word(words, 1);
+    if (name->empty() || words.size() > 2)
+        *why = "\"track\" takes one name";
+    else
+        *why = sync_name_problem(*name);
+    return why->empty();
+}
+
+// A "track NAME" line: a new track, unless the line is wrong.
+static std::string addTrack(const std::vector<std::string>& words, int number, std::vector<SyncTextTrack>* tracks,
+                            std::map<std::string, int>* lineOfName)
+{
+    std::string name, why;
+    if (!sync_parse_track_line(words, &name, &why))
+        return why;
     auto known = lineOfName->find(name);
     if (known != lineOfName->end())
         return "track \"" + name + "\" is already defined on line " + std::to_string(known->second);
@@ -109,17 +140,17 @@ bool sync_parse_text(const std::string& text, const std::string& source, std::ve
     std::string line;
     std::map<std::string, int> lineOfName;
     for (int number = 1; std::getline(lines, line); number++) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string first, why;
-        if (!(words >> first))
+        std::vector<std::string> words = sync_line_words(line).words;
+        std::string why;
+        if (words.empty())
             continue;
-        if (first == "track") {
-            why = parseTrackLine(words, number, tracks, &lineOfName);
+        if (words[0] == "track") {
+            why = addTrack(words, number, tracks, &lineOfName);
         } else if (tracks->empty()) {
             why = "a key before the first \"track\" line";
         } else {
             TrackKey key;
-            if (parseKey(words, first, &key, &why)) {
+            if (sync_parse_key(words, &key, &why)) {
                 std::vector<TrackKey>& keys = tracks->back().keys;
                 if (!keys.empty() && key.row <= keys.back().row)
                     why = "row " + std::to_string(key.row) + " does not follow row " + std::to_string(keys.back().row);
@@ -140,7 +171,7 @@ bool sync_parse_text(const std::string& text, const std::string& source, std::ve
 }
 
 // The shortest decimal that reads back as the same float: 0.7, not 0.699999988.
-static std::string shortestFloat(float value)
+std::string sync_format_value(float value)
 {
     char text[32];
     for (int digits = 6; digits <= 9; digits++) {
@@ -151,22 +182,28 @@ static std::string shortestFloat(float value)
     return text;
 }
 
+std::string sync_format_row(int row)
+{
+    if (row < 0)
+        return std::to_string(row);
+    char text[24];
+    snprintf(text, sizeof text, "%d:%02d", row / 64, row % 64);
+    return text;
+}
+
+const char* sync_interpolation_name(int interpolation)
+{
+    return interpolationNames[interpolation & 3];
+}
+
 std::string sync_format_text(const std::vector<SyncTextTrack>& tracks)
 {
     std::string out;
-    char line[96];
     for (const SyncTextTrack& t : tracks) {
         out += "track " + t.name + "\n";
-        for (const TrackKey& k : t.keys) {
-            int pattern = k.row >= 0 ? k.row / 64 : 0;
-            if (k.row >= 0)
-                snprintf(line, sizeof line, "    %d:%02d\t%s\t%s\n", pattern, k.row - pattern * 64,
-                         shortestFloat(k.value).c_str(), interpolationNames[k.interpolation & 3]);
-            else
-                snprintf(line, sizeof line, "    %d\t%s\t%s\n", k.row, shortestFloat(k.value).c_str(),
-                         interpolationNames[k.interpolation & 3]);
-            out += line;
-        }
+        for (const TrackKey& k : t.keys)
+            out += "    " + sync_format_row(k.row) + "\t" + sync_format_value(k.value) + "\t" +
+                   sync_interpolation_name(k.interpolation) + "\n";
         out += "\n";
     }
     return out;

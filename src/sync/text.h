@@ -43,6 +43,30 @@ std::string sync_name_problem(const std::string& name);
 bool sync_parse_row(const std::string& word, int* row, std::string* why);
 std::string sync_format_text(const std::vector<SyncTextTrack>& tracks);
 
+// The lines of the text one at a time, as sync_parse_text reads them.
+//
+// A line's words: what stands before its comment ('#' to the end of the line),
+// split at white space, each with the column (byte offset) where it starts.
+struct SyncLineWords {
+    std::vector<std::string> words;
+    std::vector<size_t> columns;
+    size_t comment;  // where the comment starts; npos without one
+};
+SyncLineWords sync_line_words(const std::string& line);
+// Word i of words, "" past the last one.
+const std::string& sync_word(const std::vector<std::string>& words, size_t i);
+// The words of a "track NAME" line ("track" first): the name, or false with
+// the reason in why.
+bool sync_parse_track_line(const std::vector<std::string>& words, std::string* name, std::string* why);
+// The words of a key line, ROW VALUE [INTERPOLATION]; false with the reason
+// in why.
+bool sync_parse_key(const std::vector<std::string>& words, TrackKey* key, std::string* why);
+// How sync_format_text writes a row ("P:RR", plain below 0), a value (the
+// shortest decimal that reads back as the same float) and an interpolation.
+std::string sync_format_row(int row);
+std::string sync_format_value(float value);
+const char* sync_interpolation_name(int interpolation);
+
 // What is wrong with the bytes of a track file (the key count against the
 // size, interpolation types outside 0..3, rows that do not increase), written
 // into why; null when nothing is.

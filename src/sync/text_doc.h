@@ -51,6 +51,9 @@ std::string sync_doc_text(const SyncDocument& doc);
 // The tracks the show would read from the document: its keys with every cue
 // written out (sync_parse_cued_text on its text).
 bool sync_doc_expand(const SyncDocument& doc, std::vector<SyncTextTrack>* tracks, std::string* error);
+// Reads tracks, keys and cues again from the lines, after they were changed
+// from outside (as undo does); lines that do not parse are passed over.
+void sync_doc_reread(SyncDocument* doc);
 
 // The index of the track of this name, -1 when the document has none.
 int sync_doc_find_track(const SyncDocument& doc, const std::string& name);
@@ -64,14 +67,20 @@ int sync_doc_cue_at(const SyncDocument& doc, const std::string& track, int row);
 // document again so that tracks, keys and cues follow the lines.
 //
 // Sets the key at row (a new line in the block, or its own line rewritten,
-// keeping the line's comment and the block's columns).
+// keeping the line's comment and the block's columns). The value must be
+// finite, as the parser takes no other.
 void sync_doc_set_key(SyncDocument* doc, int track, TrackKey key);
+// Gives the key at row the row newRow on its own line, as sync_doc_set_key
+// rewrites it; newRow must lie between the rows of the keys around it. false
+// when the track has no key at row.
+bool sync_doc_move_key(SyncDocument* doc, int track, int row, int newRow);
 // Removes the key's line; false when the track has no key at row.
 bool sync_doc_delete_key(SyncDocument* doc, int track, int row);
 // Appends "track NAME" (after a blank line) at the end; its index. The name
-// must be one sync_name_problem accepts.
+// must be one sync_name_problem accepts. A name the document has already
+// gives that track's index and changes nothing.
 int sync_doc_add_track(SyncDocument* doc, const std::string& name);
-// Replaces a cue's line by text (a comment on the line is kept). The new
-// document must parse: otherwise false with the reason in error and doc
-// unchanged.
+// Replaces a cue's line by text (a comment on the line is kept, unless text
+// brings its own). text must be one cue line and the new document must parse:
+// otherwise false with the reason in error and doc unchanged.
 bool sync_doc_set_cue(SyncDocument* doc, int cue, const std::string& text, std::string* error);

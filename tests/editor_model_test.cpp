@@ -99,6 +99,31 @@ TEST(EditDocument, NewLinesOfACrlfTextEndAsItsOthers)
     }
 }
 
+// Blocks laid out otherwise than the choreography: with tabs, as quob-tracks
+// writes them, and bare, without interpolations.
+TEST(EditDocument, NewAndRewrittenKeysFollowTheirBlocksLayout)
+{
+    struct Case {
+        const char* text;
+        std::function<bool(EditSession*, std::string*)> edit;
+        const char* expected;
+    } cases[] = {
+        {"track a\n    0:00\t0.7\tlerp\n    1:00\t0.33333334\thold\n",
+         [](EditSession* s, std::string* why) { return editSetValue(s, "a", 96, 2, why); },
+         "track a\n    0:00\t0.7\tlerp\n    1:00\t0.33333334\thold\n    1:32\t2\thold\n"},
+        {"track a\n  0 1\n  5 2 # two\n",
+         [](EditSession* s, std::string* why) { return editCycleInterpolation(s, "a", 5, why); },
+         "track a\n  0 1\n  5 2 lerp  # two\n"},
+    };
+    for (const Case& c : cases) {
+        EditSession s;
+        std::string why;
+        ASSERT_TRUE(editOpen(&s, c.text, "layout.txt", &why)) << why;
+        ASSERT_TRUE(c.edit(&s, &why)) << why;
+        EXPECT_EQ(sync_doc_text(s.doc), c.expected);
+    }
+}
+
 TEST(EditSession, RefusesATextTheShowCannotReadAndKeepsItsOwn)
 {
     struct Case {

@@ -208,6 +208,7 @@ static T mostCommon(const std::vector<T>& values, const T& fallback)
 // The layout of the block's keys, field by field as most of its lines write
 // it (a key whose value is too wide for its column moves the words after it,
 // not the block's columns); that of the whole text for a block without keys.
+// Where no key writes an interpolation, one goes a space after the value.
 static KeyLayout blockLayout(const SyncDocument& doc, int track)
 {
     std::vector<std::string> indents;
@@ -227,9 +228,10 @@ static KeyLayout blockLayout(const SyncDocument& doc, int track)
             interpolations.push_back(layout.interpolation);
         patternRows.push_back(layout.patternRows);
     }
-    const KeyLayout& d = defaultLayout();
-    return KeyLayout{mostCommon(indents, d.indent), mostCommon(values, d.value),
-                     mostCommon(interpolations, d.interpolation), mostCommon(patternRows, d.patternRows)};
+    if (lines.empty())
+        return defaultLayout();
+    return KeyLayout{mostCommon(indents, {}), mostCommon(values, {}), mostCommon(interpolations, KeyField{0, ""}),
+                     mostCommon(patternRows, false)};
 }
 
 // Puts a word at its field's column, at least minimum spaces after the text

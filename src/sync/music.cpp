@@ -12,26 +12,43 @@ DemoTracks quobTracks = {};
 
 static const double QUOB_ROWS_PER_SECOND = 25.0;
 
+// Every track the show reads, by name, where it goes; "imagenum" is bound a
+// second time, which finds the same track.
+static const struct {
+    const char* name;
+    SyncTrack* DemoTracks::*track;
+} quobTrackBindings[] = {
+    {"cam.rot", &DemoTracks::camRot},         {"cam.dist", &DemoTracks::camDist},
+    {"cam.xoffset", &DemoTracks::camXOffset}, {"cam.yoffset", &DemoTracks::camYOffset},
+    {"cam.zoffset", &DemoTracks::camZOffset}, {"cam.fov", &DemoTracks::camFov},
+    {"cam.tilt", &DemoTracks::camTilt},       {"tgt.x", &DemoTracks::tgtX},
+    {"tgt.y", &DemoTracks::tgtY},             {"tgt.z", &DemoTracks::tgtZ},
+    {"fxnum", &DemoTracks::fxnum},            {"gump", &DemoTracks::gump},
+    {"noisebr", &DemoTracks::noisebr},        {"imagebr", &DemoTracks::imagebr},
+    {"imagenum", &DemoTracks::imagenum},      {"imagenum", &DemoTracks::imagenum},
+    {"blockpow", &DemoTracks::blockpow},      {"sinpow", &DemoTracks::sinpow},
+    {"linepow", &DemoTracks::linepow},        {"colorsep", &DemoTracks::colorsep},
+    {"contrast", &DemoTracks::contrast},      {"obubr", &DemoTracks::obubr},
+    {"word", &DemoTracks::word},              {"backbr", &DemoTracks::backbr},
+    {"deform.pow", &DemoTracks::deformPow},   {"deform.frq", &DemoTracks::deformFrq},
+    {"deform.ret", &DemoTracks::deformRet},   {"effect.br", &DemoTracks::effectBr},
+    {"glow.br", &DemoTracks::glowBr},         {"glow.minus", &DemoTracks::glowMinus},
+    {"glow.mult", &DemoTracks::glowMult},     {"leiska", &DemoTracks::leiska},
+};
+
 void quobBindTracks(SyncDevice* d, DemoTracks* t)
 {
-    const struct {
-        const char* name;
-        SyncTrack** track;
-    } bindings[] = {
-        {"cam.rot", &t->camRot},         {"cam.dist", &t->camDist},     {"cam.xoffset", &t->camXOffset},
-        {"cam.yoffset", &t->camYOffset}, {"cam.zoffset", &t->camZOffset}, {"cam.fov", &t->camFov},
-        {"cam.tilt", &t->camTilt},       {"tgt.x", &t->tgtX},           {"tgt.y", &t->tgtY},
-        {"tgt.z", &t->tgtZ},             {"fxnum", &t->fxnum},          {"gump", &t->gump},
-        {"noisebr", &t->noisebr},        {"imagebr", &t->imagebr},      {"imagenum", &t->imagenum},
-        {"imagenum", &t->imagenum},      {"blockpow", &t->blockpow},    {"sinpow", &t->sinpow},
-        {"linepow", &t->linepow},        {"colorsep", &t->colorsep},    {"contrast", &t->contrast},
-        {"obubr", &t->obubr},            {"word", &t->word},            {"backbr", &t->backbr},
-        {"deform.pow", &t->deformPow},   {"deform.frq", &t->deformFrq}, {"deform.ret", &t->deformRet},
-        {"effect.br", &t->effectBr},     {"glow.br", &t->glowBr},       {"glow.minus", &t->glowMinus},
-        {"glow.mult", &t->glowMult},     {"leiska", &t->leiska},
-    };
-    for (const auto& b : bindings)
-        *b.track = sync_bind_track(d, b.name);
+    for (const auto& b : quobTrackBindings)
+        t->*b.track = sync_bind_track(d, b.name);
+}
+
+std::vector<std::string> quobShowTrackNames()
+{
+    std::vector<std::string> names;
+    for (const auto& b : quobTrackBindings)
+        if (names.empty() || names.back() != b.name)
+            names.push_back(b.name);
+    return names;
 }
 
 // A soundtrack that ends before the show would stop the clock short of the

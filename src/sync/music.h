@@ -1,6 +1,9 @@
 // The music clock: the soundtrack is the show's only clock. Rows count music
 // time at 25 per second; a pattern is 64 rows.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/audio.h"
 #include "sync/data.h"
 
@@ -50,6 +53,8 @@ extern DemoTracks quobTracks;
 
 // Binds every track of the show on the device, in the show's fixed order.
 void quobBindTracks(SyncDevice* device, DemoTracks* tracks);
+// The names of the tracks the show reads, in that order, each once.
+std::vector<std::string> quobShowTrackNames();
 
 // Opens the audio device, the soundtrack and the sync tracks, and starts playing.
 void quobMusicStart();

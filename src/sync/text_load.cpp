@@ -35,10 +35,17 @@ static size_t sync_edit_distance(const std::string& a, const std::string& b)
 
 std::string sync_nearest_track_name(const SyncDevice* d, const std::string& name)
 {
+    std::vector<std::string> names;
+    for (int i = 0; i < d->trackCount; i++)
+        names.push_back(d->trackList[i]->name);
+    return sync_nearest_name(names, name);
+}
+
+std::string sync_nearest_name(const std::vector<std::string>& names, const std::string& name)
+{
     std::string nearest;
     size_t best = SIZE_MAX;
-    for (int i = 0; i < d->trackCount; i++) {
-        std::string known = d->trackList[i]->name;
+    for (const std::string& known : names) {
         size_t distance = sync_edit_distance(name, known);
         if (distance * 3 <= std::max(name.size(), known.size()) && distance < best) {
             best = distance;

@@ -19,3 +19,5 @@ int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vec
 // The device's name nearest to name, by edits of single characters, when at
 // most a third of the longer name's characters differ; empty when none is.
 std::string sync_nearest_track_name(const SyncDevice* d, const std::string& name);
+// The same among a list of names.
+std::string sync_nearest_name(const std::vector<std::string>& names, const std::string& name);

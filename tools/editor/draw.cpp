@@ -1,0 +1,45 @@
+#include "draw.h"
+
+#include "layout.h"
+
+static const float PANEL_WIDTH = 380, CURVE_HEIGHT = 170;
+
+// The grid with the music strip left of it, and the curves under it.
+static void gridAndCurves(EditorView* v, ImVec2 size)
+{
+    ImGui::BeginChild("grid", ImVec2(size.x, size.y - CURVE_HEIGHT), false, ImGuiWindowFlags_NoScrollbar);
+    ImVec2 topLeft = ImGui::GetCursorScreenPos(), area = ImGui::GetContentRegionAvail();
+    GridLayout g = editorLayout(v, topLeft, area);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    editorDrawStrip(*v, g, draw);
+    editorDrawGrid(*v, g, draw);
+    editorGridMouse(v, g);
+    ImGui::EndChild();
+    ImGui::BeginChild("curves", ImVec2(size.x, CURVE_HEIGHT - 4), false, ImGuiWindowFlags_NoScrollbar);
+    editorDrawCurves(v, g, ImGui::GetCursorScreenPos(), ImGui::GetContentRegionAvail());
+    ImGui::EndChild();
+}
+
+void editorDraw(EditorView* v)
+{
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(screen->WorkPos);
+    ImGui::SetNextWindowSize(screen->WorkSize);
+    ImGui::Begin("editor", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoSavedSettings);
+    editorDrawStatus(*v);
+    ImGui::Separator();
+    ImVec2 area = ImGui::GetContentRegionAvail();
+    float panel = area.x > 2 * PANEL_WIDTH ? PANEL_WIDTH : area.x * 0.3f;
+    if (v->loadProblem.empty()) {
+        ImGui::BeginGroup();
+        gridAndCurves(v, ImVec2(area.x - panel, area.y));
+        ImGui::EndGroup();
+        ImGui::SameLine();
+    }
+    ImGui::BeginChild("panel", ImVec2(0, area.y), true);
+    editorDrawPanel(v);
+    ImGui::EndChild();
+    ImGui::End();
+}

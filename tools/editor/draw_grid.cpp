@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "layout.h"
+#include "sync/data.h"
+
+static const ImU32 TEXT = IM_COL32(230, 230, 225, 255), DIM = IM_COL32(120, 122, 128, 255),
+                   CUE = IM_COL32(255, 170, 60, 255), CUE_DIM = IM_COL32(150, 100, 45, 255),
+                   NONE = IM_COL32(70, 72, 78, 255), UNREAD = IM_COL32(255, 110, 100, 255),
+                   SECTION = IM_COL32(250, 220, 90, 255), CURSOR = IM_COL32(255, 255, 255, 200),
+                   SELECTED = IM_COL32(60, 90, 160, 110), CURSOR_ROW = IM_COL32(255, 255, 255, 22),
+                   BOOKMARK = IM_COL32(120, 220, 140, 255), PLAYED = IM_COL32(90, 160, 230, 255);
+
+static const char INTERPOLATION_MARK[] = {' ', '/', '~', '_'};
+
+// Lines every 4 rows, stronger every 16, strongest at each pattern.
+static ImU32 rowLineColour(int row)
+{
+    return row % 64 == 0 ? IM_COL32(150, 150, 160, 160)
+           : row % 16 == 0 ? IM_COL32(110, 110, 120, 110)
+                           : IM_COL32(80, 80, 90, 60);
+}
+
+static void drawRowLines(const EditorView& v, const GridLayout& g, ImDrawList* draw, float right)
+{
+    for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++) {
+        float y = layoutRowY(g, r);
+        if (r == v.row)
+            draw->AddRectFilled(ImVec2(g.origin.x - g.stripWidth, y), ImVec2(right, y + g.rowHeight), CURSOR_ROW);
+        if (r % 4 == 0)
+            draw->AddLine(ImVec2(g.origin.x - g.stripWidth, y), ImVec2(right, y), rowLineColour(r));
+    }
+}
+
+// The row label, the soundtrack's level as a bar and the drum hits as ticks:
+// the kick on the left, the snare and the clap on the right.
+void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
+{
+    float left = g.origin.x - g.stripWidth, barLeft = left + 50, barWidth = g.stripWidth - 58;
+    bool peaks = v.music.ready && !v.music.peaks.empty();
+    for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++) {
+        float y = layoutRowY(g, r);
+        char label[16];
+        snprintf(label, sizeof label, "%3d:%02d", r / 64, r % 64);
+        draw->AddText(ImVec2(left + 2, y + 1), v.bookmarks.count(r) ? BOOKMARK : r % 16 ? DIM : TEXT, label);
+        if (peaks && r < (int)v.music.peaks.size()) {
+            float half = v.music.peaks[r] * barWidth * 0.5f, mid = barLeft + barWidth * 0.5f;
+            draw->AddRectFilled(ImVec2(mid - half, y + 2), ImVec2(mid + half + 1, y + g.rowHeight - 2), PLAYED);
+        }
+    }
+    auto first = std::lower_bound(v.music.drums.begin(), v.music.drums.end(), g.firstRow,
+                                  [](const EditorDrumHit& h, int row) { return h.row < row; });
+    for (auto h = first; h != v.music.drums.end() && h->row < g.firstRow + g.rowCount; ++h) {
+        float y = layoutRowY(g, h->row) + g.rowHeight * 0.5f;
+        float x = h->drum == EDITOR_KICK ? barLeft - 4 : barLeft + barWidth + 4;
+        draw->AddCircleFilled(ImVec2(x, y), 3, h->drum == EDITOR_KICK ? IM_COL32(240, 90, 80, 255)
+                                               : h->drum == EDITOR_SNARE ? IM_COL32(90, 220, 230, 255)
+                                                                         : IM_COL32(220, 120, 230, 255));
+    }
+}
+
+// The section's name at its first row, and the big hits at theirs.
+static void drawSections(const EditorView& v, const GridLayout& g, ImDrawList* draw, float right)
+{
+    for (const Section& s : v.music.song.sections) {
+        int row = s.first * 64;
+        if (row >= g.firstRow && row < g.firstRow + g.rowCount) {
+            float y = layoutRowY(g, row);
+            draw->AddLine(ImVec2(g.origin.x, y), ImVec2(right, y), SECTION, 2);
+            draw->AddText(ImVec2(g.marksX, y + 1), SECTION, s.name.c_str());
+        }
+    }
+    for (const Hit& h : v.music.song.hits) {
+        int row = h.pattern * 64 + (h.kind == MUSIC_HIT_FILL ? MUSIC_FILL_ROW : h.kind == MUSIC_HIT_STOP ? MUSIC_STOP_ROW : 0);
+        if (row >= g.firstRow && row < g.firstRow + g.rowCount)
+            draw->AddText(ImVec2(g.marksX, layoutRowY(g, row) + 1 + (row % 64 == 0 ? g.rowHeight : 0)), SECTION,
+                          musicHitNames[h.kind]);
+    }
+}
+
+static void drawHeaders(const EditorView& v, const GridLayout& g, ImDrawList* draw)
+{
+    std::string lastGroup;
+    for (int i = 0; i < (int)g.columns.size(); i++) {
+        const EditorColumn& c = v.columns[g.columns[i]];
+        float x = layoutColumnX(g, i), y = g.origin.y - g.headerHeight;
+        bool folded = v.folded.count(c.group) > 0;
+        bool grouped = c.group != c.name;  // a name with a '.': one of a group
+        if (grouped && (c.group != lastGroup || i == 0))
+            draw->AddText(ImVec2(x + 2, y), SECTION, (folded ? "+ " + c.group : "- " + c.group).c_str());
+        lastGroup = c.group;
+        std::string name = folded ? "(folded)" : c.name;
+        draw->AddText(ImVec2(x + 2, y + g.rowHeight), c.read ? TEXT : UNREAD, name.c_str());
+        draw->AddLine(ImVec2(x, y), ImVec2(x, g.origin.y + g.rowCount * g.rowHeight), NONE);
+    }
+}
+
+static void drawCell(const EditorView& v, const GridLayout& g, ImDrawList* draw, int i, int row)
+{
+    const EditorColumn& c = v.columns[g.columns[i]];
+    if (v.folded.count(c.group))
+        return;
+    EditorCell cell = editorCell(v, c.name, row);
+    char text[32];
+    ImU32 colour;
+    if (!cell.known) {
+        snprintf(text, sizeof text, "  .");
+        colour = NONE;
+    } else if (cell.key) {
+        snprintf(text, sizeof text, "%.4g%c", cell.value, INTERPOLATION_MARK[cell.interpolation & 3]);
+        colour = cell.cued ? CUE : TEXT;
+    } else {
+        snprintf(text, sizeof text, "%.4g", cell.value);
+        colour = cell.cued ? CUE_DIM : DIM;
+    }
+    draw->AddText(ImVec2(layoutColumnX(g, i) + 4, layoutRowY(g, row) + 1), colour, text);
+}
+
+static void drawSelection(const EditorView& v, const GridLayout& g, ImDrawList* draw)
+{
+    int r0, r1, c0, c1;
+    editorBlock(v, &r0, &r1, &c0, &c1);
+    for (int i = 0; i < (int)g.columns.size(); i++) {
+        int column = g.columns[i];
+        float x = layoutColumnX(g, i);
+        if (v.selecting && column >= c0 && column <= c1) {
+            float top = layoutRowY(g, std::max(r0, g.firstRow)), bottom = layoutRowY(g, std::min(r1 + 1, g.firstRow + g.rowCount));
+            if (bottom > top)
+                draw->AddRectFilled(ImVec2(x, top), ImVec2(x + g.columnWidth, bottom), SELECTED);
+        }
+        if (column == v.column) {
+            float y = layoutRowY(g, v.row);
+            draw->AddRect(ImVec2(x, y), ImVec2(x + g.columnWidth, y + g.rowHeight), CURSOR, 0, 0, 1.5f);
+        }
+    }
+}
+
+void editorDrawGrid(const EditorView& v, const GridLayout& g, ImDrawList* draw)
+{
+    float right = layoutColumnX(g, (int)g.columns.size());
+    drawRowLines(v, g, draw, right);
+    drawSelection(v, g, draw);
+    drawHeaders(v, g, draw);
+    for (int i = 0; i < (int)g.columns.size(); i++)
+        for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++)
+            drawCell(v, g, draw, i, r);
+    drawSections(v, g, draw, right);
+}
+
+// The cell under a point, false off the cells.
+static bool cellAt(const GridLayout& g, ImVec2 p, int* row, int* column)
+{
+    if (p.x < g.origin.x || p.y < g.origin.y)
+        return false;
+    int i = (int)((p.x - g.origin.x) / g.columnWidth);
+    int r = g.firstRow + (int)((p.y - g.origin.y) / g.rowHeight);
+    if (i >= (int)g.columns.size() || r >= g.firstRow + g.rowCount)
+        return false;
+    *row = std::min(r, (int)EDITOR_LAST_ROW);
+    *column = g.columns[i];
+    return true;
+}
+
+void editorGridMouse(EditorView* v, const GridLayout& g)
+{
+    if (!ImGui::IsWindowHovered())
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseWheel != 0)
+        editorMoveTo(v, v->row - (int)(io.MouseWheel * 4), v->column, false);
+    int row, column;
+    if (!cellAt(g, io.MousePos, &row, &column))
+        return;
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        editorMoveTo(v, row, column, io.KeyShift);
+    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Left) && (row != v->row || column != v->column))
+        editorMoveTo(v, row, column, true);
+}

@@ -1,0 +1,107 @@
+#include <cstdio>
+#include <cstring>
+
+#include "layout.h"
+
+#include <imgui_stdlib.h>
+
+static const char* const KEY_HELP[][2] = {
+    {"arrows, PgUp/PgDn, Home/End", "move"},
+    {"Shift + move, mouse drag", "select a block"},
+    {"digits . - then Enter", "set a key"},
+    {"I", "hold, lerp, ease, square"},
+    {"Delete", "remove the key (or block's)"},
+    {"Ctrl+C / X / V", "copy / cut / paste"},
+    {"Insert / Ctrl+Delete", "insert / delete a row"},
+    {"Ctrl+G, digits, Enter", "go to a pattern"},
+    {"Ctrl+Up / Ctrl+Down", "previous / next section"},
+    {"Ctrl+B; F2 / Shift+F2", "bookmark; next / previous"},
+    {"F", "fold or open the group"},
+    {"Ctrl+Minus / Ctrl+Equals", "narrower / wider columns"},
+    {"Space", "play / pause the music"},
+    {"Ctrl+Z / Ctrl+Y", "undo / redo"},
+    {"Ctrl+S", "save"},
+};
+
+// The cues that write the cursor's track, one a line; a click shows one for
+// editing. The cue under the cursor is shown by itself.
+static void cueList(EditorView* v)
+{
+    const std::string track = v->columns.empty() ? "" : v->columns[v->column].name;
+    int under = sync_doc_cue_at(v->session.doc, track, v->row);
+    if (under >= 0 && under != v->cue)
+        v->cue = under;
+    ImGui::Text("Cues of %s", track.c_str());
+    for (int i = 0; i < (int)v->session.doc.cues.size(); i++) {
+        const SyncDocCue& c = v->session.doc.cues[i];
+        if (c.track != track)
+            continue;
+        char label[160];
+        snprintf(label, sizeof label, "%4d  %.120s", c.line + 1, c.text.c_str());
+        if (ImGui::Selectable(label, i == v->cue))
+            v->cue = i;
+    }
+}
+
+// The chosen cue's text, edited in place; Enter applies it.
+static void cueEditor(EditorView* v)
+{
+    if (v->cue < 0) {
+        v->cueShown = -1;
+        return;
+    }
+    if (v->cueShown != v->cue)
+        v->cueText = v->session.doc.cues[v->cue].text;
+    v->cueShown = v->cue;
+    ImGui::TextWrapped("Line %d (Enter applies):", v->session.doc.cues[v->cue].line + 1);
+    ImGui::SetNextItemWidth(-1);
+    if (!ImGui::InputText("##cue", &v->cueText, ImGuiInputTextFlags_EnterReturnsTrue))
+        return;
+    std::string why;
+    if (editSetCue(&v->session, v->cue, v->cueText, &why)) {
+        v->message = "cue on line " + std::to_string(v->session.doc.cues[v->cue].line + 1) + " changed";
+        editorRefresh(v);
+        v->cueShown = -1;
+    } else {
+        v->message = why;
+    }
+}
+
+void editorDrawPanel(EditorView* v)
+{
+    if (!v->loadProblem.empty()) {
+        ImGui::TextColored(ImVec4(1, 0.45f, 0.4f, 1), "The file does not parse:");
+        ImGui::TextWrapped("%s", v->loadProblem.c_str());
+        ImGui::TextWrapped("It is not shown and never written until it parses; fix it in a text editor and it "
+                           "opens here by itself.");
+        return;
+    }
+    cueList(v);
+    cueEditor(v);
+    ImGui::Separator();
+    for (const std::string& note : v->notes)
+        ImGui::TextColored(ImVec4(1, 0.6f, 0.45f, 1), "%s", note.c_str());
+    if (!ImGui::CollapsingHeader("Keys", ImGuiTreeNodeFlags_DefaultOpen))
+        return;
+    for (const auto& help : KEY_HELP) {
+        ImGui::TextUnformatted(help[0]);
+        ImGui::SameLine(190);
+        ImGui::TextDisabled("%s", help[1]);
+    }
+}
+
+void editorDrawStatus(const EditorView& v)
+{
+    const Section* section = musicStripSection(v.music, v.row);
+    bool playing = v.stream && quobAudioIsActive(v.stream) == QUOB_AUDIO_PLAYING;
+    ImGui::Text("%s%s   %d:%02d  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
+                v.row / 64, v.row % 64, v.row, v.row / 25.0, section ? section->name.c_str() : "",
+                playing ? "  playing" : "");
+    ImGui::SameLine(0, 30);
+    if (v.goingTo)
+        ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "go to pattern: %s_", v.typed.c_str());
+    else if (!v.typed.empty())
+        ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "value: %s_", v.typed.c_str());
+    else
+        ImGui::TextUnformatted(v.message.c_str());
+}

@@ -1,0 +1,342 @@
+#include "editor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/file_read.h"
+#include "support/file_write.h"
+#include "sync/cues.h"
+#include "sync/music.h"
+#include "sync/text_load.h"
+#include "sync/track.h"
+
+void editorOpen(EditorView* v, const std::string& path)
+{
+    v->path = path;
+    v->showTracks = quobShowTrackNames();
+    editorRetryLoad(v);
+}
+
+void editorRetryLoad(EditorView* v)
+{
+    std::string text, error;
+    QuobFileError fileError;
+    if (!quobTryLoadString(v->path.c_str(), &text, &fileError))
+        error = fileError.message;
+    else if (editOpen(&v->session, text, v->path, &error))
+        error.clear();
+    v->loadProblem = error;
+    editorRefresh(v);
+}
+
+bool editorSave(EditorView* v)
+{
+    if (!v->loadProblem.empty()) {
+        v->message = "not saved: " + v->path + " does not parse, and stays as it is";
+        return false;
+    }
+    if (int error = quobReplaceFile(v->path, sync_doc_text(v->session.doc))) {
+        v->message = "cannot write " + v->path + ": " + strerror(error);
+        return false;
+    }
+    editMarkSaved(&v->session);
+    v->message = "saved " + v->path;
+    return true;
+}
+
+// What the editor says about names: tracks of the text the show does not
+// read (with the name likely meant), and tracks the show reads that the text
+// leaves out.
+static void editorNotes(EditorView* v)
+{
+    v->notes.clear();
+    std::string missing;
+    for (const SyncDocTrack& t : v->session.doc.tracks) {
+        if (std::find(v->showTracks.begin(), v->showTracks.end(), t.name) != v->showTracks.end())
+            continue;
+        std::string note = "line " + std::to_string(t.line + 1) + ": track \"" + t.name +
+                           "\" is read by nothing in the show";
+        std::string nearest = sync_nearest_name(v->showTracks, t.name);
+        v->notes.push_back(nearest.empty() ? note : note + "; did you mean \"" + nearest + "\"?");
+    }
+    for (const std::string& name : v->showTracks)
+        if (sync_doc_find_track(v->session.doc, name) < 0)
+            missing += (missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        v->notes.push_back("the show reads these tracks, which the text leaves out (they read 0): " + missing);
+}
+
+void editorRefresh(EditorView* v)
+{
+    v->expanded.clear();
+    std::vector<std::string> names;
+    if (v->loadProblem.empty()) {
+        std::string error;
+        if (!sync_doc_expand(v->session.doc, &v->expanded, &error))
+            v->message = error;
+        for (const SyncDocTrack& t : v->session.doc.tracks)
+            names.push_back(t.name);
+    }
+    v->columns = editorColumns(v->showTracks, names);
+    editorNotes(v);
+    if (v->cue >= (int)v->session.doc.cues.size())
+        v->cue = -1;
+    v->column = std::min(v->column, std::max((int)v->columns.size() - 1, 0));
+}
+
+void editorBlock(const EditorView& v, int* firstRow, int* lastRow, int* firstColumn, int* lastColumn)
+{
+    int anchorRow = v.selecting ? v.anchorRow : v.row, anchorColumn = v.selecting ? v.anchorColumn : v.column;
+    *firstRow = std::min(anchorRow, v.row);
+    *lastRow = std::max(anchorRow, v.row);
+    *firstColumn = std::min(anchorColumn, v.column);
+    *lastColumn = std::max(anchorColumn, v.column);
+}
+
+std::vector<std::string> editorBlockTracks(const EditorView& v, int firstColumn, int lastColumn)
+{
+    std::vector<std::string> names;
+    for (int c = firstColumn; c <= lastColumn && c < (int)v.columns.size(); c++)
+        names.push_back(v.columns[c].name);
+    return names;
+}
+
+void editorMoveTo(EditorView* v, int row, int column, bool extend)
+{
+    if (extend && !v->selecting) {
+        v->selecting = true;
+        v->anchorRow = v->row;
+        v->anchorColumn = v->column;
+    } else if (!extend) {
+        v->selecting = false;
+    }
+    v->row = std::clamp(row, 0, (int)EDITOR_LAST_ROW);
+    v->column = std::clamp(column, 0, std::max((int)v->columns.size() - 1, 0));
+    if (v->stream)
+        quobMusicSetRow(v->stream, v->row);
+}
+
+int editorStepColumn(const EditorView& v, int direction)
+{
+    std::vector<int> visible = editorVisibleColumns(v.columns, v.folded);
+    auto at = std::find(visible.begin(), visible.end(), v.column);
+    if (at == visible.end())
+        return visible.empty() ? 0 : visible.front();
+    if (direction < 0)
+        return at == visible.begin() ? *at : *(at - 1);
+    return at + 1 == visible.end() ? *at : *(at + 1);
+}
+
+void editorPlayPause(EditorView* v)
+{
+    if (!v->stream) {
+        v->message = "no soundtrack to play";
+        return;
+    }
+    bool playing = quobMusicIsPlaying(v->stream);
+    if (!playing)
+        quobMusicSetRow(v->stream, v->row);
+    quobMusicPause(v->stream, playing);
+}
+
+void editorFollowMusic(EditorView* v)
+{
+    if (v->stream && quobMusicIsPlaying(v->stream))
+        v->row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
+}
+
+static std::string cursorTrack(const EditorView& v)
+{
+    return v.columns.empty() ? "" : v.columns[v.column].name;
+}
+
+// The result of an edit in the message line, and the view after it.
+static void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said)
+{
+    v->message = done ? said : why;
+    if (done)
+        editorRefresh(v);
+}
+
+void editorType(EditorView* v, char c)
+{
+    bool digit = c >= '0' && c <= '9';
+    bool number = digit || c == '.' || c == '-' || c == 'e';
+    if ((v->goingTo ? digit : number) && v->typed.size() < 24)
+        v->typed += c;
+}
+
+void editorBackspace(EditorView* v)
+{
+    if (!v->typed.empty())
+        v->typed.pop_back();
+}
+
+static void editorGoTo(EditorView* v)
+{
+    v->goingTo = false;
+    if (v->typed.empty())
+        return;
+    long pattern = strtol(v->typed.c_str(), nullptr, 10);
+    editorMoveTo(v, (int)std::min(pattern * 64, (long)EDITOR_LAST_ROW), v->column, false);
+    v->message = "pattern " + v->typed;
+    v->typed.clear();
+}
+
+void editorEnter(EditorView* v)
+{
+    if (v->goingTo)
+        return editorGoTo(v);
+    if (v->typed.empty() || !v->loadProblem.empty())
+        return;
+    char* end = nullptr;
+    float value = strtof(v->typed.c_str(), &end);
+    std::string why;
+    if (*end || !(value == value) || value - value != 0)
+        v->message = "\"" + v->typed + "\" is not a number";
+    else
+        editorDone(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
+                   cursorTrack(*v) + " = " + v->typed);
+    v->typed.clear();
+}
+
+void editorEscape(EditorView* v)
+{
+    v->typed.clear();
+    v->goingTo = false;
+    v->selecting = false;
+    v->message.clear();
+}
+
+void editorDelete(EditorView* v)
+{
+    std::string why;
+    if (v->selecting) {
+        int r0, r1, c0, c1;
+        editorBlock(*v, &r0, &r1, &c0, &c1);
+        return editorDone(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why,
+                          "keys of the block removed");
+    }
+    editorDone(v, editDeleteKey(&v->session, cursorTrack(*v), v->row, &why), why, "key removed");
+}
+
+void editorCycle(EditorView* v)
+{
+    std::string why;
+    editorDone(v, editCycleInterpolation(&v->session, cursorTrack(*v), v->row, &why), why, "interpolation changed");
+}
+
+void editorCopy(EditorView* v)
+{
+    int r0, r1, c0, c1;
+    editorBlock(*v, &r0, &r1, &c0, &c1);
+    v->clip = editCopy(v->session, editorBlockTracks(*v, c0, c1), r0, r1);
+    v->message = "copied " + std::to_string(r1 - r0 + 1) + " rows of " + std::to_string(c1 - c0 + 1) + " tracks";
+}
+
+void editorCut(EditorView* v)
+{
+    editorCopy(v);
+    int r0, r1, c0, c1;
+    editorBlock(*v, &r0, &r1, &c0, &c1);
+    std::string why;
+    editorDone(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why, v->message + ", cut");
+}
+
+void editorPaste(EditorView* v)
+{
+    if (v->clip.columns.empty()) {
+        v->message = "nothing copied";
+        return;
+    }
+    std::string why;
+    std::vector<std::string> tracks = editorBlockTracks(*v, v->column, (int)v->columns.size() - 1);
+    editorDone(v, editPaste(&v->session, v->clip, tracks, v->row, &why), why, "pasted");
+}
+
+static void editorRowEdit(EditorView* v, bool insert)
+{
+    int r0, r1, c0, c1;
+    editorBlock(*v, &r0, &r1, &c0, &c1);
+    std::vector<std::string> tracks = editorBlockTracks(*v, c0, c1);
+    std::string why;
+    bool done = insert ? editInsertRow(&v->session, tracks, v->row, &why)
+                       : editDeleteRow(&v->session, tracks, v->row, &why);
+    editorDone(v, done, why, insert ? "row inserted" : "row deleted");
+}
+
+void editorInsertRow(EditorView* v)
+{
+    editorRowEdit(v, true);
+}
+
+void editorDeleteRow(EditorView* v)
+{
+    editorRowEdit(v, false);
+}
+
+void editorUndo(EditorView* v)
+{
+    editorDone(v, editUndo(&v->session), "nothing to undo", "undone");
+}
+
+void editorRedo(EditorView* v)
+{
+    editorDone(v, editRedo(&v->session), "nothing to redo", "redone");
+}
+
+void editorToggleBookmark(EditorView* v)
+{
+    if (!v->bookmarks.erase(v->row))
+        v->bookmarks.insert(v->row);
+}
+
+void editorNextBookmark(EditorView* v, int direction)
+{
+    if (v->bookmarks.empty()) {
+        v->message = "no bookmarks (Ctrl+B sets one)";
+        return;
+    }
+    auto next = direction > 0 ? v->bookmarks.upper_bound(v->row) : v->bookmarks.lower_bound(v->row);
+    int row = direction > 0 ? (next == v->bookmarks.end() ? *v->bookmarks.begin() : *next)
+                            : (next == v->bookmarks.begin() ? *v->bookmarks.rbegin() : *std::prev(next));
+    editorMoveTo(v, row, v->column, false);
+}
+
+void editorFoldGroup(EditorView* v)
+{
+    if (v->columns.empty())
+        return;
+    std::string group = v->columns[v->column].group;
+    if (!v->folded.erase(group))
+        v->folded.insert(group);
+    while (v->column > 0 && v->columns[v->column - 1].group == group)
+        v->column--;
+    v->selecting = false;
+}
+
+void editorStartGoTo(EditorView* v)
+{
+    v->goingTo = true;
+    v->typed.clear();
+}
+
+EditorCell editorCell(const EditorView& v, const std::string& track, int row)
+{
+    EditorCell cell = {false, false, sync_doc_cue_at(v.session.doc, track, row) >= 0, 0.0f, SYNC_HOLD};
+    for (const SyncTextTrack& t : v.expanded) {
+        if (t.name != track || t.keys.empty())
+            continue;
+        cell.known = true;
+        cell.value = sync_text_value(t, row);
+        auto at = std::lower_bound(t.keys.begin(), t.keys.end(), row,
+                                   [](const TrackKey& k, int r) { return k.row < r; });
+        cell.key = at != t.keys.end() && at->row == row;
+        auto before = at != t.keys.end() && at->row == row ? at : at == t.keys.begin() ? t.keys.end() : at - 1;
+        cell.interpolation = before == t.keys.end() ? SYNC_HOLD : before->interpolation;
+        break;
+    }
+    return cell;
+}

@@ -1,0 +1,102 @@
+// The editor's state: the document and its file, the columns, the cursor and
+// the block selection, what is being typed, bookmarks, the copied block, the
+// music and the message of the last action. The actions here are what the
+// keys and the mouse do, apart from how they are drawn.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "columns.h"
+#include "edits.h"
+#include "music_strip.h"
+#include "platform/audio.h"
+
+// The rows the grid covers: the show's, 0 to 7648.
+enum { EDITOR_LAST_ROW = 7648, EDITOR_PAGE_ROWS = 16 };
+
+struct EditorView {
+    std::string path;
+    EditSession session;
+    std::string loadProblem;  // the file does not parse: its message, and nothing is shown or saved
+    std::vector<std::string> showTracks;
+    std::vector<EditorColumn> columns;
+    std::set<std::string> folded;
+    std::vector<SyncTextTrack> expanded;  // the document's tracks with their cues written out
+    std::vector<std::string> notes;       // names the show does not read, tracks the text lacks
+
+    int row = 0, column = 0;  // the cursor; column indexes columns
+    bool selecting = false;
+    int anchorRow = 0, anchorColumn = 0;
+    int topRow = 0;  // the first row on screen
+    float columnWidth = 74;  // pixels; Ctrl+Minus and Ctrl+Equals narrow and widen the columns
+    std::string typed;  // a value being typed
+    bool goingTo = false;  // typing a pattern to go to
+    std::set<int> bookmarks;
+    EditClip clip;
+    int cue = -1;  // the cue shown in the side panel
+    int cueShown = -1;    // the cue whose text cueText holds
+    std::string cueText;  // the cue's text as it is being edited
+    std::string message;
+
+    MusicStrip music;
+    HSTREAM stream = 0;  // the soundtrack for playing, 0 without
+};
+
+// Reads the file. A file that does not parse leaves the view empty with the
+// message in loadProblem; it is never written until a version of it parses.
+void editorOpen(EditorView* v, const std::string& path);
+// Reads the file again if it parses; for a view whose file did not.
+void editorRetryLoad(EditorView* v);
+// Writes the document over the file through a temporary name; false, with
+// the reason in message, when it cannot.
+bool editorSave(EditorView* v);
+// After every edit: the expansion, the notes and the columns follow.
+void editorRefresh(EditorView* v);
+
+// The block the selection covers (or the cursor's cell): rows and columns,
+// both inclusive.
+void editorBlock(const EditorView& v, int* firstRow, int* lastRow, int* firstColumn, int* lastColumn);
+// The names of the tracks of columns first to last.
+std::vector<std::string> editorBlockTracks(const EditorView& v, int firstColumn, int lastColumn);
+
+// Moves the cursor (clamped), extending the selection when selecting; the
+// music moves with it.
+void editorMoveTo(EditorView* v, int row, int column, bool extend);
+// The next column shown, left (-1) or right (1) of the cursor's.
+int editorStepColumn(const EditorView& v, int direction);
+// The music plays from the cursor's row, or pauses.
+void editorPlayPause(EditorView* v);
+// Before every frame: while the music plays, the cursor follows it.
+void editorFollowMusic(EditorView* v);
+
+// The actions of the keys: each sets message when it is refused or says
+// something. A value typed is set by editorEnter.
+void editorType(EditorView* v, char c);
+void editorBackspace(EditorView* v);
+void editorEnter(EditorView* v);
+void editorEscape(EditorView* v);
+void editorDelete(EditorView* v);
+void editorCycle(EditorView* v);
+void editorCopy(EditorView* v);
+void editorCut(EditorView* v);
+void editorPaste(EditorView* v);
+void editorInsertRow(EditorView* v);
+void editorDeleteRow(EditorView* v);
+void editorUndo(EditorView* v);
+void editorRedo(EditorView* v);
+void editorToggleBookmark(EditorView* v);
+void editorNextBookmark(EditorView* v, int direction);
+void editorFoldGroup(EditorView* v);
+void editorStartGoTo(EditorView* v);
+
+// The value and interpolation the grid shows at a row of a track, and whether
+// the track has a key there, and whether a cue wrote it.
+struct EditorCell {
+    bool known;    // the track has any key
+    bool key;      // a key at this row
+    bool cued;     // the row belongs to a cue
+    float value;
+    int interpolation;
+};
+EditorCell editorCell(const EditorView& v, const std::string& track, int row);

@@ -1,0 +1,91 @@
+#include "keys.h"
+
+#include <algorithm>
+
+#include "sync/music.h"
+
+static bool control(const SDL_Keysym& key)
+{
+    return (key.mod & KMOD_CTRL) != 0;
+}
+
+static bool shift(const SDL_Keysym& key)
+{
+    return (key.mod & KMOD_SHIFT) != 0;
+}
+
+// The cursor keys; true when the key was one.
+static bool moveKey(EditorView* v, const SDL_Keysym& key)
+{
+    int row = v->row, column = v->column;
+    switch (key.sym) {
+    case SDLK_UP: row -= control(key) ? 0 : 1; break;
+    case SDLK_DOWN: row += control(key) ? 0 : 1; break;
+    case SDLK_PAGEUP: row -= EDITOR_PAGE_ROWS; break;
+    case SDLK_PAGEDOWN: row += EDITOR_PAGE_ROWS; break;
+    case SDLK_HOME: row = 0; break;
+    case SDLK_END: row = EDITOR_LAST_ROW; break;
+    case SDLK_LEFT: column = editorStepColumn(*v, -1); break;
+    case SDLK_RIGHT: column = editorStepColumn(*v, 1); break;
+    default: return false;
+    }
+    if (control(key) && (key.sym == SDLK_UP || key.sym == SDLK_DOWN))
+        row = musicStripSectionStep(v->music, v->row, key.sym == SDLK_UP ? -1 : 1);
+    editorMoveTo(v, row, column, shift(key));
+    return true;
+}
+
+static bool controlKey(EditorView* v, const SDL_Keysym& key)
+{
+    if (!control(key))
+        return false;
+    switch (key.sym) {
+    case SDLK_s: editorSave(v); return true;
+    case SDLK_z: shift(key) ? editorRedo(v) : editorUndo(v); return true;
+    case SDLK_y: editorRedo(v); return true;
+    case SDLK_c: editorCopy(v); return true;
+    case SDLK_x: editorCut(v); return true;
+    case SDLK_v: editorPaste(v); return true;
+    case SDLK_g: editorStartGoTo(v); return true;
+    case SDLK_b: editorToggleBookmark(v); return true;
+    case SDLK_DELETE: editorDeleteRow(v); return true;
+    case SDLK_MINUS: case SDLK_KP_MINUS: v->columnWidth = std::max(28.0f, v->columnWidth - 8); return true;
+    case SDLK_EQUALS: case SDLK_KP_PLUS: v->columnWidth = std::min(160.0f, v->columnWidth + 8); return true;
+    default: return false;
+    }
+}
+
+// A digit, a point or a minus of either keyboard.
+static char typedChar(const SDL_Keysym& key)
+{
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9)
+        return (char)('0' + (key.sym - SDLK_0));
+    if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_9)
+        return (char)('1' + (key.sym - SDLK_KP_1));
+    switch (key.sym) {
+    case SDLK_KP_0: return '0';
+    case SDLK_PERIOD: case SDLK_KP_PERIOD: return '.';
+    case SDLK_MINUS: case SDLK_KP_MINUS: return '-';
+    default: return 0;
+    }
+}
+
+void editorKey(EditorView* v, const SDL_Keysym& key)
+{
+    if (controlKey(v, key) || moveKey(v, key))
+        return;
+    if (char c = typedChar(key))
+        return editorType(v, c);
+    switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: editorEnter(v); break;
+    case SDLK_BACKSPACE: editorBackspace(v); break;
+    case SDLK_ESCAPE: editorEscape(v); break;
+    case SDLK_DELETE: editorDelete(v); break;
+    case SDLK_INSERT: editorInsertRow(v); break;
+    case SDLK_i: editorCycle(v); break;
+    case SDLK_f: editorFoldGroup(v); break;
+    case SDLK_F2: editorNextBookmark(v, shift(key) ? -1 : 1); break;
+    case SDLK_SPACE: editorPlayPause(v); break;
+    default: break;
+    }
+}

@@ -1,0 +1,104 @@
+// quob-editor: the timeline editor of the show's choreography.
+//
+//     quob-editor [CHOREOGRAPHY.txt]      (default: the repository's data/choreography.txt)
+//
+// One column per track the show reads, one line per row, the keys with their
+// interpolation and the values between them, the soundtrack's level and drum
+// hits beside the rows, a curve view of the chosen tracks, and the cue lines
+// in a side panel. Keys are edited by keyboard (the list is in the side
+// panel); Ctrl+S writes the text back, keeping everything else as it was.
+#include <imgui.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "author/watch.h"
+#include "keys.h"
+#include "platform/sys.h"
+#include "sync/music.h"
+#include "window.h"
+
+// A close with unsaved edits is only a warning the first time.
+static bool mayQuit(EditorView* v, bool* warned)
+{
+    if (!editDirty(v->session) || *warned)
+        return true;
+    *warned = true;
+    v->message = "unsaved edits: Ctrl+S saves them; close again to leave without saving";
+    return false;
+}
+
+// One round of events; false when the editor is to end.
+static bool handleEvents(EditorView* v, bool* warned)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT && mayQuit(v, warned))
+            return false;
+        if (e.type == SDL_KEYDOWN && !ImGui::GetIO().WantTextInput)
+            editorKey(v, e.key.keysym);
+    }
+    return true;
+}
+
+// The soundtrack beside the program, played on the default output (silent,
+// with a note, when there is none).
+static void openMusic(EditorView* v)
+{
+    if (!quobAudioInit(nullptr, 44100) || !(v->stream = quobAudioStreamCreateFile(QUOB_SOUNDTRACK))) {
+        fprintf(stderr, "quob-editor: no music: %s\n", quobAudioError());
+        return;
+    }
+    quobAudioStart();
+}
+
+static int run(const std::string& path)
+{
+    EditorView v;
+    editorOpen(&v, path);
+    if (!v.loadProblem.empty())
+        fprintf(stderr, "quob-editor: %s\n", v.loadProblem.c_str());
+    EditorWindow w;
+    if (!editorOpenWindow(&w, "QUOB editor - " + path, 1280, 760)) {
+        fprintf(stderr, "quob-editor: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    musicStripOpen(&v.music, QUOB_EDITOR_STRUCTURE, QUOB_SOUNDTRACK);
+    openMusic(&v);
+    QuobWatchedFile watched;
+    quobWatchFile(&watched, path);
+    quobWatchChanged(&watched);
+    bool warned = false;
+    while (handleEvents(&v, &warned)) {
+        if (!v.loadProblem.empty() && quobWatchChanged(&watched))
+            editorRetryLoad(&v);
+        editorFollowMusic(&v);
+        editorPresent(&w, &v);
+        if (!(v.stream && quobMusicIsPlaying(v.stream)))
+            SDL_WaitEventTimeout(nullptr, 50);
+    }
+    musicStripClose(&v.music);
+    if (v.stream)
+        quobAudioStreamFree(v.stream);
+    quobAudioFree();
+    editorCloseWindow(&w);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        fprintf(stderr, "usage: quob-editor [CHOREOGRAPHY.txt]\n");
+        return 2;
+    }
+    std::error_code error;
+    std::string path = std::filesystem::absolute(argc == 2 ? argv[1] : QUOB_EDITOR_CHOREOGRAPHY, error).string();
+    // The soundtrack is in data/ beside the program.
+    if (!quobSysEnterProgramFolder()) {
+        fprintf(stderr, "quob-editor: cannot find the program's folder\n");
+        return 1;
+    }
+    return run(path);
+}

@@ -1,0 +1,54 @@
+#include "window.h"
+
+#include <GL/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "draw.h"
+
+bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int height)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w->window || !(w->context = SDL_GL_CreateContext(w->window)))
+        return false;
+    SDL_GL_MakeCurrent(w->window, w->context);
+    SDL_GL_SetSwapInterval(1);
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    return ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init("#version 130");
+}
+
+void editorCloseWindow(EditorWindow* w)
+{
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(w->context);
+    SDL_DestroyWindow(w->window);
+    SDL_Quit();
+}
+
+void editorPresent(EditorWindow* w, EditorView* v)
+{
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (v)
+        editorDraw(v);
+    ImGui::Render();
+    int width, height;
+    SDL_GL_GetDrawableSize(w->window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(0.09f, 0.09f, 0.11f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(w->window);
+}

@@ -72,9 +72,13 @@ int main(int argc, char** argv)
     v.column = 2;
     std::vector<double> editor = frameTimes(&w, &v, frames), empty = frameTimes(&w, nullptr, frames);
     double worst = *std::max_element(editor.begin(), editor.end());
+    std::vector<double> sorted = editor;
+    std::sort(sorted.begin(), sorted.end());
+    double p99 = sorted[sorted.size() * 99 / 100];
     printf("open the choreography   %7.2f ms (median of 9), goal under %.0f ms, ratio %.2f\n", median(opens),
            GOAL_OPEN_MS, median(opens) / GOAL_OPEN_MS);
-    printf("editor frame            %7.2f ms median, %.2f ms worst, over %d frames\n", median(editor), worst, frames);
+    printf("editor frame            %7.2f ms median, %.2f ms at the 99th percentile, %.2f ms worst, over %d frames\n",
+           median(editor), p99, worst, frames);
     printf("empty ImGui frame       %7.2f ms median (floor)\n", median(empty));
     printf("frame against the goal  %.2f ms of %.0f ms (ratio %.2f); against the floor, ratio %.2f\n",
            median(editor), GOAL_FRAME_MS, median(editor) / GOAL_FRAME_MS, median(editor) / median(empty));

@@ -100,7 +100,7 @@ static void drawCell(const EditorView& v, const GridLayout& g, ImDrawList* draw,
     const EditorColumn& c = v.columns[g.columns[i]];
     if (v.folded.count(c.group))
         return;
-    EditorCell cell = editorCell(v, c.name, row);
+    EditorCell cell = editorCell(v, g.columns[i], row);
     char text[32];
     ImU32 colour;
     if (!cell.known) {

@@ -68,6 +68,22 @@ static void editorNotes(EditorView* v)
         v->notes.push_back("the show reads these tracks, which the text leaves out (they read 0): " + missing);
 }
 
+// Each column's expanded track and cue rows, found once an edit rather than
+// for every cell drawn.
+static void editorIndexColumns(EditorView* v)
+{
+    v->expandedOf.assign(v->columns.size(), -1);
+    v->cueRows.assign(v->columns.size(), {});
+    for (size_t c = 0; c < v->columns.size(); c++) {
+        for (size_t t = 0; t < v->expanded.size(); t++)
+            if (v->expanded[t].name == v->columns[c].name && !v->expanded[t].keys.empty())
+                v->expandedOf[c] = (int)t;
+        for (const SyncDocCue& cue : v->session.doc.cues)
+            if (cue.track == v->columns[c].name)
+                v->cueRows[c].push_back({cue.from, cue.to});
+    }
+}
+
 void editorRefresh(EditorView* v)
 {
     v->expanded.clear();
@@ -80,6 +96,7 @@ void editorRefresh(EditorView* v)
             names.push_back(t.name);
     }
     v->columns = editorColumns(v->showTracks, names);
+    editorIndexColumns(v);
     editorNotes(v);
     if (v->cue >= (int)v->session.doc.cues.size())
         v->cue = -1;
@@ -323,20 +340,21 @@ void editorStartGoTo(EditorView* v)
     v->typed.clear();
 }
 
-EditorCell editorCell(const EditorView& v, const std::string& track, int row)
+EditorCell editorCell(const EditorView& v, int column, int row)
 {
-    EditorCell cell = {false, false, sync_doc_cue_at(v.session.doc, track, row) >= 0, 0.0f, SYNC_HOLD};
-    for (const SyncTextTrack& t : v.expanded) {
-        if (t.name != track || t.keys.empty())
-            continue;
-        cell.known = true;
-        cell.value = sync_text_value(t, row);
-        auto at = std::lower_bound(t.keys.begin(), t.keys.end(), row,
-                                   [](const TrackKey& k, int r) { return k.row < r; });
-        cell.key = at != t.keys.end() && at->row == row;
-        auto before = at != t.keys.end() && at->row == row ? at : at == t.keys.begin() ? t.keys.end() : at - 1;
-        cell.interpolation = before == t.keys.end() ? SYNC_HOLD : before->interpolation;
-        break;
-    }
+    EditorCell cell = {false, false, false, 0.0f, SYNC_HOLD};
+    for (const auto& rows : v.cueRows[column])
+        cell.cued |= row >= rows.first && row < rows.second;
+    if (v.expandedOf[column] < 0)
+        return cell;
+    const SyncTextTrack& t = v.expanded[v.expandedOf[column]];
+    cell.known = true;
+    cell.value = sync_text_value(t, row);
+    auto at = std::lower_bound(t.keys.begin(), t.keys.end(), row, [](const TrackKey& k, int r) { return k.row < r; });
+    cell.key = at != t.keys.end() && at->row == row;
+    if (cell.key)
+        cell.interpolation = at->interpolation;
+    else if (at != t.keys.begin())
+        cell.interpolation = (at - 1)->interpolation;
     return cell;
 }

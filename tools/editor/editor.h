@@ -23,6 +23,8 @@ struct EditorView {
     std::vector<EditorColumn> columns;
     std::set<std::string> folded;
     std::vector<SyncTextTrack> expanded;  // the document's tracks with their cues written out
+    std::vector<int> expandedOf;          // for each column, its track in expanded, or -1
+    std::vector<std::vector<std::pair<int, int>>> cueRows;  // for each column, the rows [from, to) cues write
     std::vector<std::string> notes;       // names the show does not read, tracks the text lacks
 
     int row = 0, column = 0;  // the cursor; column indexes columns
@@ -99,4 +101,4 @@ struct EditorCell {
     float value;
     int interpolation;
 };
-EditorCell editorCell(const EditorView& v, const std::string& track, int row);
+EditorCell editorCell(const EditorView& v, int column, int row);

@@ -85,7 +85,7 @@ void editorDrawPanel(EditorView* v)
         return;
     for (const auto& help : KEY_HELP) {
         ImGui::TextUnformatted(help[0]);
-        ImGui::SameLine(190);
+        ImGui::SameLine(222);
         ImGui::TextDisabled("%s", help[1]);
     }
 }

@@ -1,0 +1,30 @@
+// TCP connections without blocking, for the live link between the show and
+// the timeline editor. Nothing here waits: a connection is started and looked
+// at later, reads and writes take what the system takes now. One
+// implementation per system (POSIX sockets; Winsock on Windows).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+typedef intptr_t QuobSocket;
+enum { QUOB_NO_SOCKET = -1 };
+
+// Listens on host:port ("127.0.0.1", or an explicit address such as
+// "0.0.0.0"); QUOB_NO_SOCKET with the reason in why (why holds whySize bytes).
+QuobSocket quobNetListen(const char* host, int port, char* why, size_t whySize);
+// A connection waiting on a listening socket, or QUOB_NO_SOCKET when none
+// waits; the peer's address as "HOST:PORT" in peer.
+QuobSocket quobNetAccept(QuobSocket listener, char* peer, size_t peerSize);
+// Starts connecting to host:port (a name or an address); QUOB_NO_SOCKET with
+// the reason in why when it cannot even start.
+QuobSocket quobNetConnect(const char* host, int port, char* why, size_t whySize);
+// Whether a connection started by quobNetConnect is up: 1 yes, 0 not yet, -1
+// it failed (the reason in why).
+int quobNetConnected(QuobSocket s, char* why, size_t whySize);
+// Sends what the system takes now of size bytes: the count sent (0 when it
+// takes none now), or -1 when the connection is gone.
+long quobNetSend(QuobSocket s, const void* bytes, size_t size);
+// Receives what has arrived, up to size bytes: the count, 0 when nothing has,
+// -1 when the peer closed the connection or it broke.
+long quobNetReceive(QuobSocket s, void* bytes, size_t size);
+void quobNetClose(QuobSocket s);

@@ -43,6 +43,8 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
         char label[16];
         snprintf(label, sizeof label, "%3d:%02d", r / 64, r % 64);
         draw->AddText(ImVec2(left + 2, y + 1), v.bookmarks.count(r) ? BOOKMARK : r % 16 ? DIM : TEXT, label);
+        if (r >= v.loopStart && r < v.loopEnd)
+            draw->AddRectFilled(ImVec2(left, y), ImVec2(left + 2, y + g.rowHeight), BOOKMARK);
         if (peaks && r < (int)v.music.peaks.size()) {
             float half = v.music.peaks[r] * barWidth * 0.5f, mid = barLeft + barWidth * 0.5f;
             draw->AddRectFilled(ImVec2(mid - half, y + 2), ImVec2(mid + half + 1, y + g.rowHeight - 2), PLAYED);

@@ -19,6 +19,7 @@ static const char* const KEY_HELP[][2] = {
     {"F", "fold or open the group"},
     {"Ctrl+Minus / Ctrl+Equals", "narrower / wider columns"},
     {"Space", "play / pause the music"},
+    {"L", "loop the block's rows (none)"},
     {"Ctrl+Z / Ctrl+Y", "undo / redo"},
     {"Ctrl+S", "save"},
 };
@@ -97,6 +98,10 @@ void editorDrawStatus(const EditorView& v)
     ImGui::Text("%s%s   %d:%02d  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
                 v.row / 64, v.row % 64, v.row, v.row / 25.0, section ? section->name.c_str() : "",
                 playing ? "  playing" : "");
+    if (!v.linkStatus.empty()) {
+        ImGui::SameLine(0, 30);
+        ImGui::TextColored(ImVec4(0.5f, 0.8f, 1, 1), "%s", v.linkStatus.c_str());
+    }
     ImGui::SameLine(0, 30);
     if (v.goingTo)
         ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "go to pattern: %s_", v.typed.c_str());

@@ -133,6 +133,7 @@ void editorMoveTo(EditorView* v, int row, int column, bool extend)
     v->column = std::clamp(column, 0, std::max((int)v->columns.size() - 1, 0));
     if (v->stream)
         quobMusicSetRow(v->stream, v->row);
+    v->clockMoved = true;
 }
 
 int editorStepColumn(const EditorView& v, int direction)
@@ -156,12 +157,54 @@ void editorPlayPause(EditorView* v)
     if (!playing)
         quobMusicSetRow(v->stream, v->row);
     quobMusicPause(v->stream, playing);
+    v->clockMoved = true;
 }
 
 void editorFollowMusic(EditorView* v)
 {
-    if (v->stream && quobMusicIsPlaying(v->stream))
-        v->row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
+    if (!editorPlaying(*v))
+        return;
+    double row = quobMusicRow(v->stream);
+    if (v->loopEnd > v->loopStart && row >= v->loopEnd) {
+        quobMusicSetRow(v->stream, v->loopStart);
+        row = v->loopStart;
+        v->clockMoved = true;
+    }
+    v->row = std::clamp((int)row, 0, (int)EDITOR_LAST_ROW);
+}
+
+bool editorPlaying(const EditorView& v)
+{
+    return v.stream && quobMusicIsPlaying(v.stream);
+}
+
+double editorClockRow(const EditorView& v)
+{
+    return v.stream ? quobMusicRow(v.stream) : v.row;
+}
+
+void editorFollowClock(EditorView* v, double row, bool playing)
+{
+    v->row = std::clamp((int)row, 0, (int)EDITOR_LAST_ROW);
+    if (!v->stream)
+        return;
+    quobMusicSetRow(v->stream, row);
+    if (playing != quobMusicIsPlaying(v->stream))
+        quobMusicPause(v->stream, !playing);
+}
+
+void editorToggleLoop(EditorView* v)
+{
+    int r0, r1, c0, c1;
+    editorBlock(*v, &r0, &r1, &c0, &c1);
+    if (!v->selecting) {
+        v->loopStart = v->loopEnd = 0;
+        v->message = "no loop";
+        return;
+    }
+    v->loopStart = r0;
+    v->loopEnd = r1 + 1;
+    v->message = "the music loops over rows " + std::to_string(r0) + " to " + std::to_string(r1);
 }
 
 static std::string cursorTrack(const EditorView& v)

@@ -43,6 +43,9 @@ struct EditorView {
 
     MusicStrip music;
     HSTREAM stream = 0;  // the soundtrack for playing, 0 without
+    bool clockMoved = false;     // the author moved, played or paused the music since the link last looked
+    int loopStart = 0, loopEnd = 0;  // rows the music loops over while it plays; end <= start: none
+    std::string linkStatus;      // what the status line says of the link to the show
 };
 
 // Reads the file. A file that does not parse leaves the view empty with the
@@ -69,8 +72,17 @@ void editorMoveTo(EditorView* v, int row, int column, bool extend);
 int editorStepColumn(const EditorView& v, int direction);
 // The music plays from the cursor's row, or pauses.
 void editorPlayPause(EditorView* v);
-// Before every frame: while the music plays, the cursor follows it.
+// Before every frame: while the music plays, the cursor follows it, and
+// music that plays past the loop's end goes back to its start.
 void editorFollowMusic(EditorView* v);
+// Whether the music plays, and where it is (the cursor's row without music).
+bool editorPlaying(const EditorView& v);
+double editorClockRow(const EditorView& v);
+// The show moved or played the music from its own window: the editor follows
+// (the cursor, the music, playing or not), without sending it back.
+void editorFollowClock(EditorView* v, double row, bool playing);
+// L: the loop over the selected block's rows, or no loop without a block.
+void editorToggleLoop(EditorView* v);
 
 // The actions of the keys: each sets message when it is refused or says
 // something. A value typed is set by editorEnter.

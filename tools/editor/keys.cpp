@@ -84,6 +84,7 @@ void editorKey(EditorView* v, const SDL_Keysym& key)
     case SDLK_INSERT: editorInsertRow(v); break;
     case SDLK_i: editorCycle(v); break;
     case SDLK_f: editorFoldGroup(v); break;
+    case SDLK_l: editorToggleLoop(v); break;
     case SDLK_F2: editorNextBookmark(v, shift(key) ? -1 : 1); break;
     case SDLK_SPACE: editorPlayPause(v); break;
     default: break;

@@ -1,6 +1,11 @@
 // quob-editor: the timeline editor of the show's choreography.
 //
-//     quob-editor [CHOREOGRAPHY.txt]      (default: the repository's data/choreography.txt)
+//     quob-editor [--listen HOST:PORT] [CHOREOGRAPHY.txt]
+//
+// The file is by default the repository's data/choreography.txt. The editor
+// listens for the show in author mode on 127.0.0.1:4884 (--listen chooses
+// another address and port, 0.0.0.0 for a show on another machine) and keeps
+// it in step: the keys as they are edited, the music's clock and the loop.
 //
 // One column per track the show reads, one line per row, the keys with their
 // interpolation and the values between them, the soundtrack's level and drum
@@ -15,6 +20,7 @@
 
 #include "author/watch.h"
 #include "keys.h"
+#include "link_server.h"
 #include "platform/sys.h"
 #include "sync/music.h"
 #include "window.h"
@@ -54,7 +60,16 @@ static void openMusic(EditorView* v)
     quobAudioStart();
 }
 
-static int run(const std::string& path)
+static void openLink(EditorLink* link, const std::string& address)
+{
+    std::string why;
+    if (editorLinkListen(link, address, &why))
+        fprintf(stderr, "quob-editor: waiting for the show on %s\n", link->address.c_str());
+    else
+        fprintf(stderr, "quob-editor: no link to the show: %s\n", why.c_str());
+}
+
+static int run(const std::string& path, const std::string& address)
 {
     EditorView v;
     editorOpen(&v, path);
@@ -67,6 +82,8 @@ static int run(const std::string& path)
     }
     musicStripOpen(&v.music, QUOB_EDITOR_STRUCTURE, QUOB_SOUNDTRACK);
     openMusic(&v);
+    EditorLink link;
+    openLink(&link, address);
     QuobWatchedFile watched;
     quobWatchFile(&watched, path);
     quobWatchChanged(&watched);
@@ -75,10 +92,13 @@ static int run(const std::string& path)
         if (!v.loadProblem.empty() && quobWatchChanged(&watched))
             editorRetryLoad(&v);
         editorFollowMusic(&v);
+        editorLinkFrame(&link, &v, SDL_GetTicks());
+        v.linkStatus = editorLinkStatus(link);
         editorPresent(&w, &v);
         if (!(v.stream && quobMusicIsPlaying(v.stream)))
             SDL_WaitEventTimeout(nullptr, 50);
     }
+    editorLinkClose(&link);
     musicStripClose(&v.music);
     if (v.stream)
         quobAudioStreamFree(v.stream);
@@ -87,18 +107,31 @@ static int run(const std::string& path)
     return 0;
 }
 
+static int usage()
+{
+    fprintf(stderr, "usage: quob-editor [--listen HOST:PORT] [CHOREOGRAPHY.txt]\n");
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        fprintf(stderr, "usage: quob-editor [CHOREOGRAPHY.txt]\n");
-        return 2;
+    std::string address = "127.0.0.1:" + std::to_string(SYNC_LINK_DEFAULT_PORT), file = QUOB_EDITOR_CHOREOGRAPHY;
+    int files = 0;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--listen" && i + 1 < argc)
+            address = argv[++i];
+        else if (a.empty() || a[0] == '-' || files++)
+            return usage();
+        else
+            file = a;
     }
     std::error_code error;
-    std::string path = std::filesystem::absolute(argc == 2 ? argv[1] : QUOB_EDITOR_CHOREOGRAPHY, error).string();
+    std::string path = std::filesystem::absolute(file, error).string();
     // The soundtrack is in data/ beside the program.
     if (!quobSysEnterProgramFolder()) {
         fprintf(stderr, "quob-editor: cannot find the program's folder\n");
         return 1;
     }
-    return run(path);
+    return run(path, address);
 }

@@ -1,0 +1,301 @@
+#include "sync/link_protocol.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "sync/text.h"
+
+static const char SYNC_LINK_MAGIC[] = "QUOBLINK";
+enum { SYNC_LINK_MAGIC_SIZE = 8, SYNC_LINK_KEY_SIZE = 9, SYNC_LINK_LENGTH_SIZE = 4 };
+
+// ---------------------------------------------------------------- writing
+
+static void putBytes(std::string* out, uint64_t value, int count)
+{
+    for (int i = 0; i < count; i++)
+        out->push_back((char)(uint8_t)(value >> (8 * i)));
+}
+
+static void putFloat(std::string* out, float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    putBytes(out, bits, 4);
+}
+
+static void putDouble(std::string* out, double value)
+{
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    putBytes(out, bits, 8);
+}
+
+// Names are at most 255 bytes: longer ones are cut (and then refused by the
+// reader, as no track of the show is named like that).
+static void putName(std::string* out, const std::string& name)
+{
+    size_t size = name.size() < 255 ? name.size() : 255;
+    putBytes(out, size, 1);
+    out->append(name, 0, size);
+}
+
+// The message's bytes with their length in front.
+static std::string framed(const std::string& body)
+{
+    std::string out;
+    putBytes(&out, body.size(), SYNC_LINK_LENGTH_SIZE);
+    return out + body;
+}
+
+std::string sync_link_hello(const std::vector<std::string>& names)
+{
+    std::string body(1, (char)SYNC_LINK_HELLO);
+    body.append(SYNC_LINK_MAGIC, SYNC_LINK_MAGIC_SIZE);
+    putBytes(&body, SYNC_LINK_VERSION, 2);
+    putBytes(&body, names.size(), 2);
+    for (const std::string& name : names)
+        putName(&body, name);
+    return framed(body);
+}
+
+std::string sync_link_keys(const std::string& name, const std::vector<TrackKey>& keys)
+{
+    std::string body(1, (char)SYNC_LINK_KEYS);
+    putName(&body, name);
+    putBytes(&body, keys.size(), 4);
+    for (const TrackKey& key : keys) {
+        putBytes(&body, (uint32_t)key.row, 4);
+        putFloat(&body, key.value);
+        putBytes(&body, (uint8_t)key.interpolation, 1);
+    }
+    return framed(body);
+}
+
+std::string sync_link_row(double row, bool playing)
+{
+    std::string body(1, (char)SYNC_LINK_ROW);
+    putDouble(&body, row);
+    putBytes(&body, playing ? 1 : 0, 1);
+    return framed(body);
+}
+
+std::string sync_link_loop(int start, int end)
+{
+    std::string body(1, (char)SYNC_LINK_LOOP);
+    putBytes(&body, (uint32_t)start, 4);
+    putBytes(&body, (uint32_t)end, 4);
+    return framed(body);
+}
+
+// ---------------------------------------------------------------- reading
+
+// The fields of one message, taken from the front; taking past the end marks
+// the message as cut short and gives zeros.
+struct SyncLinkFields {
+    const unsigned char* at;
+    size_t left;
+    bool cut;
+};
+
+static uint64_t takeBytes(SyncLinkFields* f, int count)
+{
+    if (f->left < (size_t)count) {
+        f->cut = true;
+        f->left = 0;
+        return 0;
+    }
+    uint64_t value = 0;
+    for (int i = 0; i < count; i++)
+        value |= (uint64_t)f->at[i] << (8 * i);
+    f->at += count;
+    f->left -= (size_t)count;
+    return value;
+}
+
+static float takeFloat(SyncLinkFields* f)
+{
+    uint32_t bits = (uint32_t)takeBytes(f, 4);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+static double takeDouble(SyncLinkFields* f)
+{
+    uint64_t bits = takeBytes(f, 8);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A name: its length byte and bytes, which must make a good track name.
+static std::string takeName(SyncLinkFields* f, std::string* name)
+{
+    size_t size = (size_t)takeBytes(f, 1);
+    if (f->left < size) {
+        f->cut = true;
+        return "";
+    }
+    name->assign((const char*)f->at, size);
+    f->at += size;
+    f->left -= size;
+    return sync_name_problem(*name);
+}
+
+static std::string readHello(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    if (f->left < SYNC_LINK_MAGIC_SIZE || memcmp(f->at, SYNC_LINK_MAGIC, SYNC_LINK_MAGIC_SIZE) != 0)
+        return "HELLO without the magic \"QUOBLINK\"";
+    f->at += SYNC_LINK_MAGIC_SIZE;
+    f->left -= SYNC_LINK_MAGIC_SIZE;
+    m->version = (int)takeBytes(f, 2);
+    if (!f->cut && m->version != SYNC_LINK_VERSION)
+        return "HELLO of version " + std::to_string(m->version) + " (this side speaks version " +
+               std::to_string((int)SYNC_LINK_VERSION) + ")";
+    size_t count = (size_t)takeBytes(f, 2);
+    if (count > SYNC_LINK_MAX_NAMES)
+        return "HELLO with " + std::to_string(count) + " names (at most " +
+               std::to_string((int)SYNC_LINK_MAX_NAMES) + ")";
+    for (size_t i = 0; i < count && !f->cut; i++) {
+        std::string name;
+        std::string problem = takeName(f, &name);
+        if (f->cut)
+            break;
+        if (!problem.empty())
+            return "HELLO: " + problem;
+        m->names.push_back(name);
+    }
+    return "";
+}
+
+static std::string keyProblem(const TrackKey& key, const TrackKey* before)
+{
+    std::string at = " at row " + std::to_string(key.row);
+    if (before && key.row <= before->row)
+        return "rows not increasing (row " + std::to_string(key.row) + " after " + std::to_string(before->row) + ")";
+    if (!std::isfinite(key.value))
+        return "a value that is not finite" + at;
+    if (key.interpolation < SYNC_HOLD || key.interpolation > SYNC_SQUARE)
+        return "interpolation " + std::to_string(key.interpolation) + at + " (0 to 3)";
+    return "";
+}
+
+// The count is held against the bytes before anything is kept for it.
+static std::string readKeys(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    std::string problem = takeName(f, &m->name);
+    if (f->cut)
+        return "";
+    if (!problem.empty())
+        return "KEYS: " + problem;
+    uint64_t count = takeBytes(f, 4);
+    if (!f->cut && count * SYNC_LINK_KEY_SIZE > f->left)
+        return "KEYS " + m->name + ": " + std::to_string(count) + " keys need " +
+               std::to_string(count * SYNC_LINK_KEY_SIZE) + " bytes, the message has " + std::to_string(f->left);
+    m->keys.reserve((size_t)count);
+    for (uint64_t i = 0; i < count && !f->cut; i++) {
+        TrackKey key;
+        key.row = (int32_t)(uint32_t)takeBytes(f, 4);
+        key.value = takeFloat(f);
+        key.interpolation = (int)takeBytes(f, 1);
+        problem = keyProblem(key, m->keys.empty() ? nullptr : &m->keys.back());
+        if (!problem.empty())
+            return "KEYS " + m->name + ": " + problem;
+        m->keys.push_back(key);
+    }
+    return "";
+}
+
+static bool isLinkRow(double row)
+{
+    return row >= 0 && row <= SYNC_LINK_LAST_ROW;  // false for NaN too
+}
+
+static std::string formatRow(double row)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%.2f", row);
+    return text;
+}
+
+static std::string readRow(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    m->row = takeDouble(f);
+    int playing = (int)takeBytes(f, 1);
+    m->playing = playing == 1;
+    if (f->cut)
+        return "";
+    if (!isLinkRow(m->row))
+        return "ROW at row " + formatRow(m->row) + " (0 to " + std::to_string((int)SYNC_LINK_LAST_ROW) + ")";
+    if (playing > 1)
+        return "ROW with playing " + std::to_string(playing) + " (0 or 1)";
+    return "";
+}
+
+static std::string readLoop(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    m->loopStart = (int32_t)(uint32_t)takeBytes(f, 4);
+    m->loopEnd = (int32_t)(uint32_t)takeBytes(f, 4);
+    if (!f->cut && (!isLinkRow(m->loopStart) || !isLinkRow(m->loopEnd)))
+        return "LOOP from row " + std::to_string(m->loopStart) + " to " + std::to_string(m->loopEnd) + " (0 to " +
+               std::to_string((int)SYNC_LINK_LAST_ROW) + ")";
+    return "";
+}
+
+static const char* typeName(int type)
+{
+    static const char* const names[] = {"", "HELLO", "KEYS", "ROW", "LOOP"};
+    return names[type];
+}
+
+// One whole message of size bytes (at least one): "" when it is good.
+static std::string readMessage(const unsigned char* bytes, size_t size, SyncLinkMessage* m)
+{
+    *m = SyncLinkMessage{};
+    m->type = bytes[0];
+    SyncLinkFields f = {bytes + 1, size - 1, false};
+    std::string problem;
+    switch (m->type) {
+    case SYNC_LINK_HELLO: problem = readHello(&f, m); break;
+    case SYNC_LINK_KEYS: problem = readKeys(&f, m); break;
+    case SYNC_LINK_ROW: problem = readRow(&f, m); break;
+    case SYNC_LINK_LOOP: problem = readLoop(&f, m); break;
+    default: return "a message of unknown type " + std::to_string(m->type);
+    }
+    if (!problem.empty())
+        return problem;
+    if (f.cut)
+        return std::string(typeName(m->type)) + " cut short (" + std::to_string(size) + " bytes)";
+    if (f.left > 0)
+        return std::string(typeName(m->type)) + " with " + std::to_string(f.left) + (f.left == 1 ? " byte" : " bytes") +
+               " left over";
+    return "";
+}
+
+static int refuse(SyncLinkReader* r, std::string* why, const std::string& problem)
+{
+    r->pending.clear();
+    *why = problem;
+    return -1;
+}
+
+int sync_link_read(SyncLinkReader* r, const char* bytes, size_t size, SyncLinkMessage* message, std::string* why)
+{
+    r->pending.append(bytes, size);
+    if (r->pending.size() < SYNC_LINK_LENGTH_SIZE)
+        return 0;
+    SyncLinkFields front = {(const unsigned char*)r->pending.data(), SYNC_LINK_LENGTH_SIZE, false};
+    uint64_t length = takeBytes(&front, SYNC_LINK_LENGTH_SIZE);
+    if (length == 0 || length > SYNC_LINK_MAX_MESSAGE)
+        return refuse(r, why, "a message of " + std::to_string(length) + " bytes (1 to " +
+                                  std::to_string((int)SYNC_LINK_MAX_MESSAGE) + ")");
+    if (r->pending.size() - SYNC_LINK_LENGTH_SIZE < length)
+        return 0;
+    std::string problem =
+        readMessage((const unsigned char*)r->pending.data() + SYNC_LINK_LENGTH_SIZE, (size_t)length, message);
+    if (!problem.empty())
+        return refuse(r, why, problem);
+    r->pending.erase(0, SYNC_LINK_LENGTH_SIZE + (size_t)length);
+    return 1;
+}

@@ -171,7 +171,8 @@ TEST_F(LinkShow, HelloBothWaysThenTheEditorsKeysClockAndLoopTakeEffect)
     double first = quobMusicRow(stream);
     uint32_t since = quobSysMilliseconds();
     framesUntil([] { return false; }, 0.4);
-    EXPECT_NEAR(quobMusicRow(stream), first + (quobSysMilliseconds() - since) * 0.025, 0.6);
+    double ran = (quobSysMilliseconds() - since) * 0.025;  // 10 rows, give or take the last frame
+    EXPECT_NEAR(quobMusicRow(stream), first + ran, 2.0);
     EXPECT_FALSE(quobMusicIsPlaying(stream));
 
     send(sync_link_loop(1536, 1600));

@@ -98,7 +98,7 @@ static void quobTimeRebuild(uint32_t now, double lastFrameMs)
 
 void quobAuthorLinkToEditor()
 {
-    if (!quobAuthor.enabled)
+    if (!quobAuthor.enabled || !quobSync)
         return;
     const char* editor = getenv("QUOB_EDITOR");
     std::string host = "127.0.0.1";

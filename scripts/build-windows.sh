@@ -38,7 +38,7 @@ cmake --build "$out" -j "$jobs"
 # The zip: the programs without their debugging symbols, data/ beside them.
 # They may import only Windows' own DLLs (the README lists them): everything
 # else is linked in statically.
-system_dlls="GDI32 GLU32 KERNEL32 msvcrt OPENGL32 SHLWAPI USER32 WINMM"
+system_dlls="GDI32 GLU32 KERNEL32 msvcrt OPENGL32 SHLWAPI USER32 WINMM WS2_32"
 stage=$out/zip/quob-win64
 rm -rf "$out/zip" "$out/quob-win64.zip"
 mkdir -p "$stage/licenses"

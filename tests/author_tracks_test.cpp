@@ -145,3 +145,37 @@ TEST(AuthorTracks, AFolderWithoutTheTextLeavesTheTracksAlone)
     EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 4.0f);
     sync_device_free(d);
 }
+
+// Linked to the editor, a save there must not apply its keys a second time:
+// the text waits, and is read once the link ends if it changed meanwhile.
+TEST(AuthorTracks, TheTextWaitsWhileTheEditorIsFollowedAndIsReadAfterIfItChanged)
+{
+    std::filesystem::path text = testTempDir() / "choreography.txt";
+    writeFile(text, "track a\n 0 1\n");
+    SyncDevice* d = twoTracks();
+    QuobSources s;
+    quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
+    int applied;
+    polledStderr(&s, &applied);
+    testing::internal::CaptureStderr();
+    quobSourcesFollowEditor(&s, 1);
+    quobSourcesFollowEditor(&s, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "QUOB author: choreography.txt follows the editor while linked\n");
+
+    TrackKey fromEditor = {0, 7.0f, SYNC_HOLD};
+    sync_set_keys(d->trackList[0], &fromEditor, 1);
+    writeFile(text, "track a\n 0 22\n");
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 5.0), 7.0f);
+
+    quobSourcesFollowEditor(&s, 0);
+    polledStderr(&s, &applied);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 5.0), 22.0f);
+    quobSourcesFollowEditor(&s, 1);
+    quobSourcesFollowEditor(&s, 0);
+    polledStderr(&s, &applied);
+    EXPECT_EQ(applied, 0) << "an unchanged text is not read again";
+    sync_device_free(d);
+}

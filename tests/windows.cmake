@@ -35,11 +35,13 @@ add_custom_command(OUTPUT ${QUOB_WINDOWS_TONE}
     DEPENDS ${QUOB_HOST_BUILD}/tests/tone10.mp3)
 add_custom_target(quob_test_tone ALL DEPENDS ${QUOB_WINDOWS_TONE})
 
-# With the timeline's tests that need no tool of the Linux build.
+# With the timeline's tests that need no tool of the Linux build, and the
+# show's link to the editor over Winsock on loopback.
 add_executable(quob_unit_tests ${QUOB_UNIT_TEST_SOURCES}
     sync_test.cpp
     music_test.cpp
     track_camera_test.cpp
+    link_show_test.cpp
 )
 add_dependencies(quob_unit_tests quob_test_tone)
 target_link_libraries(quob_unit_tests PRIVATE quob_core GTest::gtest GTest::gtest_main)

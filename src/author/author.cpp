@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "author/bitmap_font.h"
+#include "author/link.h"
 #include "author/navigation.h"
 #include "author/readout.h"
 #include "author/rebuild_timer.h"
@@ -30,6 +31,7 @@ struct QuobAuthorState {
     uint32_t lastFrameStart;
     QuobRebuildTimer rebuildTimer;
     std::string slowRebuild;  // what the last slow frame after a rebuild was
+    QuobLink link;            // off unless the interactive show links to the editor
 };
 
 static QuobAuthorState quobAuthor;
@@ -94,14 +96,30 @@ static void quobTimeRebuild(uint32_t now, double lastFrameMs)
     quobRebuildTimerStart(&quobAuthor.rebuildTimer, names, usual, now);
 }
 
+void quobAuthorLinkToEditor()
+{
+    if (!quobAuthor.enabled || !quobSync)
+        return;
+    const char* editor = getenv("QUOB_EDITOR");
+    std::string host = "127.0.0.1";
+    int port = SYNC_LINK_DEFAULT_PORT;
+    if (editor && !quobLinkAddress(editor, &host, &port)) {
+        fprintf(stderr, "QUOB author: QUOB_EDITOR=\"%s\" is not HOST:PORT: no link to the editor\n", editor);
+        return;
+    }
+    quobLinkStart(&quobAuthor.link, host, port, quobSync, quobMusic, &quobAuthor.navigation);
+}
+
 void quobAuthorFrameStart()
 {
     uint32_t now = quobSysMilliseconds();
     double lastFrameMs = quobAuthor.clock.started ? (double)(uint32_t)(now - quobAuthor.lastFrameStart) : 0;
     quobAuthor.lastFrameStart = now;
     quobFrameClockTick(&quobAuthor.clock, now);
+    quobLinkFrame(&quobAuthor.link, now);
     if (!quobAuthor.started)
         return;
+    quobSourcesFollowEditor(&quobAuthor.sources, quobLinkIsLinked(&quobAuthor.link));
     quobSaySlowRebuild(now);
     quobSourcesPoll(&quobAuthor.sources);
     quobTimeRebuild(now, lastFrameMs);
@@ -116,6 +134,8 @@ void quobAuthorStopBeforeEnd()
 
 static const char* quobTransportName()
 {
+    if (quobLinkIsLinked(&quobAuthor.link))
+        return quobAuthor.link.clock.playing ? "playing (editor)" : "paused (editor)";
     switch (quobAudioIsActive(quobMusic)) {
     case QUOB_AUDIO_PLAYING: return "playing";
     case QUOB_AUDIO_PAUSED: return "paused";
@@ -194,14 +214,22 @@ void quobAuthorFrameEnd()
     quobDrawTextPanel(problems, 0, viewport[3] - height, scale);
 }
 
+void quobAuthorBeforeKeys()
+{
+    if (quobAuthor.enabled && quobLastMessage.message == WM_KEYDOWN)
+        quobLinkBeforeKey(&quobAuthor.link, quobSysMilliseconds());
+}
+
 void quobAuthorKeys()
 {
     if (!quobAuthor.enabled || quobLastMessage.message != WM_KEYDOWN)
         return;
-    if (quobLastMessage.wParam == VK_TAB)
+    WPARAM key = quobLastMessage.wParam;
+    if (key == VK_TAB)
         quobAuthor.readout = !quobAuthor.readout;
     else
-        quobNavigationKey(&quobAuthor.navigation, quobMusic, quobLastMessage.wParam);
+        quobNavigationKey(&quobAuthor.navigation, quobMusic, key);
+    quobLinkAfterKey(&quobAuthor.link, quobNavigationKeyPauses(key), quobSysMilliseconds());
 }
 
 void quobAuthorShowReadout(int show)

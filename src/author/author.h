@@ -17,7 +17,12 @@ void quobAuthorUseFolder(const char* folder);
 // After start-up, once the tracks are bound and the shaders loaded: starts
 // watching, and takes every source that differs from what was loaded.
 void quobAuthorStart();
-// Before every frame: changed sources take effect, the loop is kept.
+// The interactive show, after quobAuthorStart: in author mode, links to the
+// timeline editor (QUOB_EDITOR=HOST:PORT, else 127.0.0.1 on the link's
+// default port; see author/link.h). Headless renders never link.
+void quobAuthorLinkToEditor();
+// Before every frame: the link to the editor is served, changed sources take
+// effect, the loop is kept.
 void quobAuthorFrameStart();
 // Before every frame of the interactive show, after quobAuthorFrameStart: in
 // author mode the music pauses on the last frame before the show's end
@@ -26,7 +31,11 @@ void quobAuthorStopBeforeEnd();
 // After every frame, over the picture: the readout when shown, and the
 // problems with the sources. Draws nothing when there is nothing to show.
 void quobAuthorFrameEnd();
-// After every window message: the author keys.
+// After every window message, before the transport keys: linked to the
+// editor, the music is put at the editor's clock for the keys to act on.
+void quobAuthorBeforeKeys();
+// After every window message and the transport keys: the author keys; linked
+// to the editor, what the keys did to the music is sent to it.
 void quobAuthorKeys();
 // Shows or hides the readout (shown when author mode starts).
 void quobAuthorShowReadout(int show);

@@ -90,6 +90,11 @@ int quobNavigationKey(QuobNavigation* n, HSTREAM stream, WPARAM key)
     return taken;
 }
 
+int quobNavigationKeyPauses(WPARAM key)
+{
+    return key == VK_LEFT || key == VK_RIGHT;
+}
+
 // The end row itself counts as inside: the end set while the music plays (so
 // at the row where it is) turns it back at the next frame.
 void quobNavigationFrame(QuobNavigation* n, HSTREAM stream)

@@ -25,6 +25,8 @@ int quobLoopActive(const QuobNavigation* n);
 // and step one frame back or forward. Call it for every key, after the
 // transport keys have acted on it. Returns 1 when the key was one of these.
 int quobNavigationKey(QuobNavigation* n, HSTREAM stream, WPARAM key);
+// Whether the key pauses the music (the frame steps).
+int quobNavigationKeyPauses(WPARAM key);
 // Before every frame: music that plays from inside the loop (its end row
 // included) past its end goes back to its start.
 void quobNavigationFrame(QuobNavigation* n, HSTREAM stream);

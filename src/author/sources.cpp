@@ -110,7 +110,7 @@ int quobSourcesPoll(QuobSources* s)
 {
     int applied = 0;
     s->rebuilt.clear();
-    if (s->device && quobWatchChanged(&s->tracks))
+    if (s->device && !s->followingEditor && quobWatchChanged(&s->tracks))
         applied += quobReloadTracks(s);
     for (QuobShaderSource& source : s->shaders) {
         int changed = quobWatchChanged(&source.vs);
@@ -121,6 +121,13 @@ int quobSourcesPoll(QuobSources* s)
         }
     }
     return applied;
+}
+
+void quobSourcesFollowEditor(QuobSources* s, int follow)
+{
+    if (follow && !s->followingEditor && s->device)
+        quobAuthorSay(std::string(QUOB_CHOREOGRAPHY_FILE) + " follows the editor while linked");
+    s->followingEditor = follow;
 }
 
 std::vector<std::string> quobSourcesProblems(const QuobSources* s)

@@ -25,6 +25,7 @@ struct QuobSources {
     std::vector<std::string> tracksNotes;  // tracks of the text that nothing reads
     std::vector<QuobShaderSource> shaders;
     std::vector<std::string> rebuilt;  // the shaders the last poll rebuilt
+    int followingEditor = 0;  // the text is not read again meanwhile
 };
 
 // The name of the choreography's text in a folder of sources.
@@ -41,5 +42,10 @@ void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* dev
 // source that differs from what runs). Returns the number of sources that
 // took effect; the names of the shaders among them are in rebuilt.
 int quobSourcesPoll(QuobSources* s);
+// While the show is linked to the timeline editor, the tracks come from the
+// editor: the choreography's text is not read again (a save there would apply
+// its keys a second time), and that is said once when it begins. Shaders are
+// still watched. After that the text is read again if it changed meanwhile.
+void quobSourcesFollowEditor(QuobSources* s, int follow);
 // The problems standing now, then the notes, one text each.
 std::vector<std::string> quobSourcesProblems(const QuobSources* s);

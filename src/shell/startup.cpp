@@ -52,6 +52,7 @@ void quobStartup()
     quobLoadShow();
     quobMusicStart();
     quobAuthorStart();
+    quobAuthorLinkToEditor();
 }
 
 void quobFrame()
@@ -80,6 +81,7 @@ void quobMainLoop()
                 quobQuitCount++;
             quobTranslateMessage(&msg);
             quobDispatchMessage(&msg);
+            quobAuthorBeforeKeys();
             quobTransportKeys();
             quobAuthorKeys();
         } else {

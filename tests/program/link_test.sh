@@ -30,6 +30,7 @@ start_both() {
     editor=$(xdotool search --onlyvisible --name '^QUOB editor' 2>/dev/null | head -1)
     [ -n "$editor" ] || fail "no editor window appeared"
     wait_file_line "$work/editor.stderr" "linked" 30 || fail "the show did not link: $(cat "$work/editor.stderr")"
+    wait_file_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
 }
 
 # Waits until a file has a line matching the pattern (grep -E).
@@ -65,7 +66,8 @@ case_clock() {
     start_both
     xdotool windowfocus "$show" 2>/dev/null
     xdotool key Next
-    wait_file_line "$work/editor.stderr" "link: ROW 16.* from the show" 10 || fail "the show's row did not move the editor"
+    wait_file_line "$work/editor.stderr" "link: ROW .* from the show" 10 ||
+        fail "the show's row did not move the editor: $(cat "$work/editor.stderr")"
     xdotool windowfocus "$editor" 2>/dev/null
     xdotool key space
     wait_file_line "$work/stderr" "link: ROW .* playing" 10 || fail "playing in the editor did not play the show"

@@ -23,7 +23,7 @@ int quobNetResolve(const char* host, int port, int passive, QuobNetAddress* a, c
     addrinfo* found = nullptr;
     int error = getaddrinfo(host, service, &hints, &found);
     if (error != 0 || !found) {
-        snprintf(why, whySize, "%s:%d: %s", host, port, gai_strerror(error));
+        snprintf(why, whySize, "%s", gai_strerror(error));
         return 0;
     }
     const addrinfo* chosen = quobNetPreferred(found);

@@ -25,7 +25,7 @@ struct QuobNetAddress {
 // host:port as an address to connect to, or to listen on with passive set:
 // the first IPv4 address of the name, else its first one, so that
 // "localhost" reaches a peer that listens on 127.0.0.1 alone. 0 with the
-// reason in why when the name does not resolve.
+// system's reason in why when the name does not resolve.
 int quobNetResolve(const char* host, int port, int passive, QuobNetAddress* a, char* why, size_t whySize);
 // An address as "HOST:PORT" ("[HOST]:PORT" for IPv6), numerically.
 void quobNetAddressName(const sockaddr_storage* address, QuobAddressSize size, char* name, size_t nameSize);

@@ -65,6 +65,14 @@ struct Music : testing::Test {
         if (!opened)
             GTEST_SKIP() << "no sound device opens";
     }
+    // The device closed before the process ends: Wine's sound driver may
+    // crash at exit under a device that still plays.
+    void TearDown() override
+    {
+        quobAudioStreamFree(quobMusic);
+        quobMusic = 0;
+        quobAudioFree();
+    }
 };
 
 static MSG keyMessage(UINT message, WPARAM key)

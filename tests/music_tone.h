@@ -4,9 +4,7 @@
 
 inline HSTREAM openTone()
 {
-    static bool deviceOpen = false;
-    if (!deviceOpen)
-        deviceOpen = quobAudioInit(nullptr, 44100);
+    quobAudioInit(nullptr, 44100);  // refused, and harmless, when already open
     quobAudioStreamFree(quobMusic);
     quobMusic = quobAudioStreamCreateFile(QUOB_TEST_TONE);
     quobAudioStart();

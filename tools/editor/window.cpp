@@ -9,6 +9,9 @@
 
 bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int height)
 {
+    // Ctrl+C or a kill ends the editor at once, as it ends any program run
+    // from a terminal; the warning about unsaved edits is the window's close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -3,6 +3,7 @@
 // show's link connects to it. The music is the 10-second test tone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -311,4 +312,23 @@ TEST_F(LinkShow, TheLinkComesBackWhenTheEditorListensAgain)
     said = linkUp();
     EXPECT_TRUE(quobLinkIsLinked(&link));
     EXPECT_TRUE(has(said, "QUOB author: linked to the editor at " + peer())) << said;
+}
+
+// A name is looked up once, at the first try, and connected to by its
+// address from then on; one that does not resolve is said once, and the show
+// goes on unlinked without looking it up again every second.
+TEST_F(LinkShow, TheEditorsNameIsLookedUpOnce)
+{
+    quobLinkStart(&link, "localhost", port, device, stream, &navigation);
+    ASSERT_TRUE(linked());
+    EXPECT_EQ(link.address, "127.0.0.1");
+
+    quobLinkStop(&link);
+    quobLinkStart(&link, "no-such-host.invalid", port, device, stream, &navigation);
+    link.retryMs = 100;
+    std::string said = framesUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(has(said, "QUOB author: no link to no-such-host.invalid:" + std::to_string(port) + ": ")) << said;
+    EXPECT_TRUE(has(said, "; author mode goes on without the editor\n")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(link.state, QUOB_LINK_OFF);
 }

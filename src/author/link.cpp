@@ -123,17 +123,36 @@ static void quobLinkFlush(QuobLink* l, uint32_t now)
     }
 }
 
+// The editor's name is looked up once, at the first try: a lookup may wait on
+// the system's resolver, and the tries repeat every second while no editor
+// is there. A name that does not resolve ends linking for this run.
+static int quobLinkLookUp(QuobLink* l, uint32_t now)
+{
+    if (!l->address.empty())
+        return 1;
+    char address[128], why[256] = "";
+    if (quobNetLookup(l->host.c_str(), address, sizeof address, why, sizeof why)) {
+        l->address = address;
+        return 1;
+    }
+    quobLinkSay("no link to " + quobLinkPeer(l) + ": " + why + "; author mode goes on without the editor");
+    quobLinkClose(l, QUOB_LINK_OFF, now);
+    return 0;
+}
+
 // Nobody listening is the usual case (the editor is not running): a refused
 // connection is silent, whether the system says so at once ("connect: ...")
-// or later. A name that does not resolve is said once.
+// or later. Any other failure is said once.
 static void quobLinkTry(QuobLink* l, uint32_t now)
 {
     if (!l->tryNow && (uint32_t)(now - l->stateSince) < l->retryMs)
         return;
     l->tryNow = 0;
     l->stateSince = now;
+    if (!quobLinkLookUp(l, now))
+        return;
     char why[256] = "";
-    l->socket = quobNetConnect(l->host.c_str(), l->port, why, sizeof why);
+    l->socket = quobNetConnect(l->address.c_str(), l->port, why, sizeof why);
     if (l->socket != QUOB_NO_SOCKET)
         l->state = QUOB_LINK_CONNECTING;
     else if (std::string(why).rfind("connect:", 0) != 0)

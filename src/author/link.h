@@ -63,6 +63,7 @@ struct QuobLink {
     QuobNavigation* navigation;
     std::string host;
     int port;
+    std::string address;  // the host's address, looked up at the first try
     uint32_t retryMs;    // between tries while not connected
     uint32_t timeoutMs;  // for a message left incomplete, an editor that reads nothing, or no HELLO
     int log;             // QUOB_LINK_LOG

@@ -15,8 +15,14 @@ QuobSocket quobNetListen(const char* host, int port, char* why, size_t whySize);
 // A connection waiting on a listening socket, or QUOB_NO_SOCKET when none
 // waits; the peer's address as "HOST:PORT" in peer.
 QuobSocket quobNetAccept(QuobSocket listener, char* peer, size_t peerSize);
-// Starts connecting to host:port (a name or an address); QUOB_NO_SOCKET with
-// the reason in why when it cannot even start.
+// The address of a name as text ("192.168.1.20", "::1"), to connect to
+// without a lookup from then on. The one call here that may wait: on the
+// system's resolver. 0 with the system's reason in why when the name does not
+// resolve.
+int quobNetLookup(const char* host, char* address, size_t addressSize, char* why, size_t whySize);
+// Starts connecting to host:port (a name or an address; a name is looked up
+// first, which may wait); QUOB_NO_SOCKET with the reason in why when it cannot
+// even start.
 QuobSocket quobNetConnect(const char* host, int port, char* why, size_t whySize);
 // Whether a connection started by quobNetConnect is up: 1 yes, 0 not yet, -1
 // it failed (the reason in why).

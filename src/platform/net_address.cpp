@@ -35,6 +35,21 @@ int quobNetResolve(const char* host, int port, int passive, QuobNetAddress* a, c
     return 1;
 }
 
+int quobNetLookup(const char* host, char* address, size_t addressSize, char* why, size_t whySize)
+{
+    QuobNetAddress a;
+    if (!quobNetStart(why, whySize) || !quobNetResolve(host, 0, 0, &a, why, whySize))
+        return 0;
+    char text[NI_MAXHOST];
+    int error = getnameinfo((const sockaddr*)&a.address, a.size, text, sizeof text, nullptr, 0, NI_NUMERICHOST);
+    if (error != 0) {
+        snprintf(why, whySize, "%s", gai_strerror(error));
+        return 0;
+    }
+    snprintf(address, addressSize, "%s", text);
+    return 1;
+}
+
 void quobNetAddressName(const sockaddr_storage* address, QuobAddressSize size, char* name, size_t nameSize)
 {
     char host[NI_MAXHOST], service[NI_MAXSERV];

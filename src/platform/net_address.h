@@ -29,5 +29,8 @@ struct QuobNetAddress {
 int quobNetResolve(const char* host, int port, int passive, QuobNetAddress* a, char* why, size_t whySize);
 // An address as "HOST:PORT" ("[HOST]:PORT" for IPv6), numerically.
 void quobNetAddressName(const sockaddr_storage* address, QuobAddressSize size, char* name, size_t nameSize);
-// Each system's own: a socket listening on host:port, or connecting to it.
+// Each system's own: whatever must start before a lookup or a socket (1, or
+// 0 with the reason in why), and a socket listening on host:port, or
+// connecting to it.
+int quobNetStart(char* why, size_t whySize);
 QuobSocket quobNetOpen(const char* host, int port, int listening, char* why, size_t whySize);

@@ -38,6 +38,11 @@ static int quobNetPrepare(int fd)
     return 1;
 }
 
+int quobNetStart(char*, size_t)
+{
+    return 1;
+}
+
 QuobSocket quobNetOpen(const char* host, int port, int listening, char* why, size_t whySize)
 {
     QuobNetAddress a;

@@ -8,13 +8,15 @@
 
 // Winsock is started once, by the first call that needs it, and left running
 // until the process ends.
-static int quobNetStartWinsock()
+int quobNetStart(char* why, size_t whySize)
 {
     static int started = -1;
     if (started < 0) {
         WSADATA data;
         started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }
+    if (!started)
+        snprintf(why, whySize, "Winsock 2.2 does not start");
     return started;
 }
 
@@ -56,11 +58,7 @@ static int quobNetPrepare(SOCKET s)
 QuobSocket quobNetOpen(const char* host, int port, int listening, char* why, size_t whySize)
 {
     QuobNetAddress a;
-    if (!quobNetStartWinsock()) {
-        snprintf(why, whySize, "Winsock 2.2 does not start");
-        return QUOB_NO_SOCKET;
-    }
-    if (!quobNetResolve(host, port, listening, &a, why, whySize))
+    if (!quobNetStart(why, whySize) || !quobNetResolve(host, port, listening, &a, why, whySize))
         return QUOB_NO_SOCKET;
     SOCKET s = socket(a.family, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET || !quobNetPrepare(s))

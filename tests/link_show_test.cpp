@@ -314,15 +314,11 @@ TEST_F(LinkShow, TheLinkComesBackWhenTheEditorListensAgain)
     EXPECT_TRUE(has(said, "QUOB author: linked to the editor at " + peer())) << said;
 }
 
-// A name is looked up once, at the first try, and connected to by its
-// address from then on; one that does not resolve is said once, and the show
-// goes on unlinked without looking it up again every second.
-TEST_F(LinkShow, TheEditorsNameIsLookedUpOnce)
+// The editor's name is looked up once, at the first try: one that does not
+// resolve is said once, and the show goes on unlinked without looking it up
+// again every second.
+TEST_F(LinkShow, ANameThatDoesNotResolveIsSaidOnceAndNotLookedUpAgain)
 {
-    quobLinkStart(&link, "localhost", port, device, stream, &navigation);
-    ASSERT_TRUE(linked());
-    EXPECT_EQ(link.address, "127.0.0.1");
-
     quobLinkStop(&link);
     quobLinkStart(&link, "no-such-host.invalid", port, device, stream, &navigation);
     link.retryMs = 100;

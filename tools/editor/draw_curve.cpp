@@ -28,12 +28,11 @@ static ImVec2 curvePoint(const CurveFrame& f, double row, float value)
     return ImVec2(x, y);
 }
 
-static const SyncTextTrack* expandedTrack(const EditorView& v, const std::string& name)
+// The column's track with its cues written out, or null when it has no keys.
+static const SyncTextTrack* expandedTrack(const EditorView& v, int column)
 {
-    for (const SyncTextTrack& t : v.expanded)
-        if (t.name == name)
-            return &t;
-    return nullptr;
+    int t = v.expandedOf[column];
+    return t >= 0 ? &v.expanded[t] : nullptr;
 }
 
 // The range of values the tracks take over the rows, never empty.
@@ -106,7 +105,7 @@ void editorDrawCurves(EditorView* v, const GridLayout& g, ImVec2 topLeft, ImVec2
     std::vector<const SyncTextTrack*> tracks;
     std::vector<int> columns;
     for (int c = c0; c <= c1 && tracks.size() < 4; c++)
-        if (const SyncTextTrack* t = expandedTrack(*v, v->columns[c].name)) {
+        if (const SyncTextTrack* t = expandedTrack(*v, c)) {
             tracks.push_back(t);
             columns.push_back(c);
         }
@@ -120,8 +119,8 @@ void editorDrawCurves(EditorView* v, const GridLayout& g, ImVec2 topLeft, ImVec2
     }
     valueRange(tracks, &f);
     char scale[96];
-    snprintf(scale, sizeof scale, "%s  %.4g .. %.4g  rows %d:%02d to %d:%02d", tracks[0]->name.c_str(), f.low,
-             f.high, f.firstRow / 64, f.firstRow % 64, (f.firstRow + f.rows) / 64, (f.firstRow + f.rows) % 64);
+    snprintf(scale, sizeof scale, "%s  %.4g .. %.4g  rows %s to %s", tracks[0]->name.c_str(), f.low, f.high,
+             sync_format_row(f.firstRow).c_str(), sync_format_row(f.firstRow + f.rows).c_str());
     draw->AddText(ImVec2(topLeft.x + 8, topLeft.y + 2), IM_COL32(180, 180, 190, 255), scale);
     float cursorX = curvePoint(f, v->row, 0).x;
     draw->AddLine(ImVec2(cursorX, f.topLeft.y), ImVec2(cursorX, f.topLeft.y + f.size.y), IM_COL32(255, 255, 255, 60));

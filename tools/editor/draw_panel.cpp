@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "layout.h"
+#include "sync/text.h"
 
 #include <imgui_stdlib.h>
 
@@ -94,10 +95,9 @@ void editorDrawPanel(EditorView* v)
 void editorDrawStatus(const EditorView& v)
 {
     const Section* section = musicStripSection(v.music, v.row);
-    bool playing = v.stream && quobAudioIsActive(v.stream) == QUOB_AUDIO_PLAYING;
-    ImGui::Text("%s%s   %d:%02d  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
-                v.row / 64, v.row % 64, v.row, v.row / 25.0, section ? section->name.c_str() : "",
-                playing ? "  playing" : "");
+    ImGui::Text("%s%s   %s  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
+                sync_format_row(v.row).c_str(), v.row, v.row / 25.0, section ? section->name.c_str() : "",
+                editorPlaying(v) ? "  playing" : "");
     if (!v.linkStatus.empty()) {
         ImGui::SameLine(0, 30);
         ImGui::TextColored(ImVec4(0.5f, 0.8f, 1, 1), "%s", v.linkStatus.c_str());

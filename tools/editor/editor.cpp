@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,6 +87,7 @@ static void editorIndexColumns(EditorView* v)
 
 void editorRefresh(EditorView* v)
 {
+    v->revision++;
     v->expanded.clear();
     std::vector<std::string> names;
     if (v->loadProblem.empty()) {
@@ -254,7 +256,7 @@ void editorEnter(EditorView* v)
     char* end = nullptr;
     float value = strtof(v->typed.c_str(), &end);
     std::string why;
-    if (*end || !(value == value) || value - value != 0)
+    if (*end || !std::isfinite(value))
         v->message = "\"" + v->typed + "\" is not a number";
     else
         editorDone(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,

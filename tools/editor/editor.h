@@ -11,9 +11,10 @@
 #include "edits.h"
 #include "music_strip.h"
 #include "platform/audio.h"
+#include "sync/music.h"
 
-// The rows the grid covers: the show's, 0 to 7648.
-enum { EDITOR_LAST_ROW = 7648, EDITOR_PAGE_ROWS = 16 };
+// The rows the grid covers: the show's.
+enum { EDITOR_LAST_ROW = QUOB_SHOW_END_ROW, EDITOR_PAGE_ROWS = 16 };
 
 struct EditorView {
     std::string path;
@@ -26,6 +27,7 @@ struct EditorView {
     std::vector<int> expandedOf;          // for each column, its track in expanded, or -1
     std::vector<std::vector<std::pair<int, int>>> cueRows;  // for each column, the rows [from, to) cues write
     std::vector<std::string> notes;       // names the show does not read, tracks the text lacks
+    int revision = 0;                     // counts the refreshes: what follows the document looks again when it moves
 
     int row = 0, column = 0;  // the cursor; column indexes columns
     bool selecting = false;

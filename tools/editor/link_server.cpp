@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "author/link.h"
 #include "sync/music.h"
 
 // A show that stops mid-message for this long is given up.
@@ -16,15 +17,12 @@ static void say(const std::string& text)
     fflush(stderr);
 }
 
+// HOST:PORT as the show reads QUOB_EDITOR; ":PORT" and "PORT" are on the loopback.
 static bool splitAddress(const std::string& address, std::string* host, int* port)
 {
-    size_t colon = address.rfind(':');
-    std::string portText = colon == std::string::npos ? address : address.substr(colon + 1);
-    *host = colon == std::string::npos || colon == 0 ? "127.0.0.1" : address.substr(0, colon);
-    char* end = nullptr;
-    long value = strtol(portText.c_str(), &end, 10);
-    *port = (int)value;
-    return !portText.empty() && *end == 0 && value > 0 && value < 65536;
+    size_t colon = address.find(':');
+    std::string full = colon == std::string::npos ? "127.0.0.1:" + address : colon == 0 ? "127.0.0.1" + address : address;
+    return quobLinkAddress(full.c_str(), host, port);
 }
 
 bool editorLinkListen(EditorLink* link, const std::string& address, std::string* why)
@@ -37,7 +35,7 @@ bool editorLinkListen(EditorLink* link, const std::string& address, std::string*
     }
     char reason[256];
     link->listener = quobNetListen(host.c_str(), port, reason, sizeof reason);
-    link->address = host + ":" + std::to_string(port);
+    link->address = (host.find(':') == std::string::npos ? host : "[" + host + "]") + ":" + std::to_string(port);
     link->log = getenv("QUOB_LINK_LOG") != nullptr;
     if (link->listener == QUOB_NO_SOCKET)
         *why = "cannot listen on " + link->address + ": " + reason;
@@ -53,6 +51,7 @@ static void endLink(EditorLink* link, const std::string& reason)
     link->outgoing.clear();
     link->greeted = false;
     link->sent.clear();
+    link->sentRevision = -1;
 }
 
 // A show connecting while another is linked is turned away.
@@ -145,6 +144,9 @@ static bool sameKeys(const std::vector<TrackKey>& a, const std::vector<TrackKey>
 // The keys of every track the show reads that differ from what it has.
 static void sendKeys(EditorLink* link, const EditorView& v)
 {
+    if (link->sentRevision == v.revision)
+        return;
+    link->sentRevision = v.revision;
     for (const std::string& name : link->showTracks) {
         std::vector<TrackKey> keys;
         for (const SyncTextTrack& t : v.expanded)

@@ -26,6 +26,7 @@ struct EditorLink {
     bool greeted = false;  // the show's HELLO has come
     std::vector<std::string> showTracks;
     std::map<std::string, std::vector<TrackKey>> sent;  // each track's keys as the show has them
+    int sentRevision = -1;                               // the document's revision they were compared at
     uint32_t lastRowSent = 0, waitingSince = 0;          // milliseconds
     int loopStart = 0, loopEnd = 0;                      // as the show has it
     bool log = false;                                    // QUOB_LINK_LOG: a line for every message

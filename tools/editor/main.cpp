@@ -81,6 +81,8 @@ static int run(const std::string& path, const std::string& address)
         return 1;
     }
     musicStripOpen(&v.music, QUOB_EDITOR_STRUCTURE, QUOB_SOUNDTRACK);
+    if (!v.music.problem.empty())
+        fprintf(stderr, "quob-editor: no sections or drum hits: %s\n", v.music.problem.c_str());
     openMusic(&v);
     EditorLink link;
     openLink(&link, address);
@@ -95,7 +97,7 @@ static int run(const std::string& path, const std::string& address)
         editorLinkFrame(&link, &v, SDL_GetTicks());
         v.linkStatus = editorLinkStatus(link);
         editorPresent(&w, &v);
-        if (!(v.stream && quobMusicIsPlaying(v.stream)))
+        if (!editorPlaying(v))
             SDL_WaitEventTimeout(nullptr, 50);
     }
     editorLinkClose(&link);

@@ -8,7 +8,7 @@
 
 #include "structure.h"
 
-enum EditorDrum { EDITOR_KICK, EDITOR_SNARE, EDITOR_CLAP, EDITOR_DRUMS };
+enum EditorDrum { EDITOR_KICK, EDITOR_SNARE, EDITOR_CLAP };
 
 struct EditorDrumHit {
     int row;
@@ -17,7 +17,7 @@ struct EditorDrumHit {
 
 struct MusicStrip {
     SongStructure song;        // sections and hits; empty when the structure cannot be read
-    std::string problem;       // why the structure or the soundtrack is missing, for the status line
+    std::string problem;       // why the structure cannot be read, or its drum hits
     std::vector<EditorDrumHit> drums;  // in row order
     // The soundtrack's peak level at each row, 0..1; filled by a thread of
     // its own, readable once ready is set.

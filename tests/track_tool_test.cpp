@@ -414,6 +414,8 @@ TEST(TrackCues, ErrorsNameTheLine)
         {"track a\npulse a/b 0..64 1 4 X\n", "cues:2: bad track name \"a/b\" (letters, digits, '.', '_' and '-' only)"},
         {"track a\npulse a 0..2147483647 1 4 XXXX\n",
          "cues:2: too many keys: up to 402653186 for 134217728 hits, more than the 100000 a cue may make"},
+        {"track a\nwords 0 1 0..2000000000 1 X\n",
+         "cues:2: too many hits: 31249999 in the rows, more than the 100000 a cue may use"},
         {"track a\nwords 0 50000 0..2147483647 1\n",
          "cues:2: too many keys: up to 100002 for 50001 words, more than the 100000 a cue may make"},
         {elevenCues, "cues:12: too many keys: up to 1099978 for the cues so far, more than the 1000000 a file may make"},

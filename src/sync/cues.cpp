@@ -161,6 +161,14 @@ static std::string reserveKeys(long long keys, long long count, const char* what
     return "";
 }
 
+// Why a rhythm is not one: "" when it is.
+static std::string rhythmProblem(const std::string& rhythm)
+{
+    if (rhythm.empty() || 64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos)
+        return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
+    return "";
+}
+
 // The rows of the rhythm's hits in [from, to), each with its strength.
 static std::vector<std::pair<int, float>> rhythmHits(const std::string& rhythm, int from, int to)
 {
@@ -193,8 +201,9 @@ static std::string pulse(const std::vector<std::string>& words, const SyncCueRea
         return "bad amount \"" + amountWord + "\": a number within the float range";
     if (!parseWhole(decayWord, 1, INT_MAX, &decay))
         return "bad decay \"" + decayWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
-    if (rhythm.empty() || 64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos)
-        return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
+    std::string badRhythm = rhythmProblem(rhythm);
+    if (!badRhythm.empty())
+        return badRhythm;
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
     // Each hit makes up to three keys: the curve before it, its top and the
@@ -301,11 +310,12 @@ static std::string scroll(const std::vector<std::string>& words, const SyncCueRe
         return "bad range \"" + reach.range + "\"";
     if (!slideWord.empty() && !parseWhole(slideWord, 1, INT_MAX, &slide))
         return "bad slide \"" + slideWord + "\": whole rows from 1 to " + std::to_string(INT_MAX);
-    if (!rhythm.empty() && (64 % rhythm.size() || rhythm.find_first_not_of(".xX") != std::string::npos))
-        return "bad rhythm \"" + rhythm + "\": '.', 'x' and 'X' in 1, 2, 4, 8, 16, 32 or 64 steps";
-    if (!rhythm.empty() && slide >= closestHits(rhythm))
+    if (!rhythm.empty() && !rhythmProblem(rhythm).empty())
+        return rhythmProblem(rhythm);
+    int apart = rhythm.empty() ? 0 : closestHits(rhythm);
+    if (!rhythm.empty() && slide >= apart)
         return "the slide of " + std::to_string(slide) + " rows does not fit between the rhythm's hits " +
-               std::to_string(closestHits(rhythm)) + " rows apart";
+               std::to_string(apart) + " rows apart";
     if (!extra.empty())
         return "unexpected \"" + extra + "\"";
     int count = last - first + 1;
@@ -322,6 +332,11 @@ static std::string scroll(const std::vector<std::string>& words, const SyncCueRe
         for (int start : evenStarts(from, to, count))
             starts.push_back(start - slide);
     } else {
+        // The hits are gathered to choose from: as many as a cue may make keys.
+        long long hitCount = countHits(rhythm, from + 1, to);
+        if (hitCount > SYNC_KEYS_PER_CUE)
+            return "too many hits: " + std::to_string(hitCount) + " in the rows, more than the " +
+                   std::to_string(SYNC_KEYS_PER_CUE) + " a cue may use";
         std::vector<int> hits = slideHits(rhythm, from, to, slide);
         if ((long long)hits.size() < count - 1LL)
             return "too many words for the rhythm: " + std::to_string(count) + " words on " +

@@ -236,14 +236,16 @@ static double quobLinkWrap(QuobLink* l, double row, uint32_t now)
     return wrapped;
 }
 
-// The show's music, paused, at the clock's row.
+// The show's music, paused, at the clock's row. A seek restarts the decoder
+// and flushes the device: a clock that stands still needs none.
 static void quobLinkShowClock(QuobLink* l, uint32_t now)
 {
     double row = quobLinkWrap(l, quobLinkClockRow(&l->clock, now), now);
     l->shownRow = row;
     if (quobMusicIsPlaying(l->stream))
         quobMusicPause(l->stream, 1);
-    quobMusicSetRow(l->stream, row);
+    if (fabs(quobMusicRow(l->stream) - row) >= QUOB_LINK_SAME_ROW)
+        quobMusicSetRow(l->stream, row);
 }
 
 void quobLinkBeforeKey(QuobLink* l, uint32_t now)
@@ -321,22 +323,12 @@ static void quobLinkTakeLoop(QuobLink* l, const SyncLinkMessage& m)
                        (m.loopEnd > m.loopStart ? "" : " (no loop)"));
 }
 
-static const char* quobLinkTypeName(int type)
-{
-    switch (type) {
-    case SYNC_LINK_HELLO: return "HELLO";
-    case SYNC_LINK_KEYS: return "KEYS";
-    case SYNC_LINK_ROW: return "ROW";
-    default: return "LOOP";
-    }
-}
-
 // 0 when the message ended the link.
 static int quobLinkApply(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
 {
     int hello = m.type == SYNC_LINK_HELLO;
     if (hello != (l->state == QUOB_LINK_GREETING)) {
-        quobLinkEndConnection(l, hello ? "a second HELLO" : std::string(quobLinkTypeName(m.type)) + " before HELLO", now);
+        quobLinkEndConnection(l, hello ? "a second HELLO" : std::string(sync_link_type_name(m.type)) + " before HELLO", now);
         return 0;
     }
     switch (m.type) {

@@ -243,10 +243,10 @@ static std::string readLoop(SyncLinkFields* f, SyncLinkMessage* m)
     return "";
 }
 
-static const char* typeName(int type)
+const char* sync_link_type_name(int type)
 {
     static const char* const names[] = {"", "HELLO", "KEYS", "ROW", "LOOP"};
-    return names[type];
+    return type >= SYNC_LINK_HELLO && type <= SYNC_LINK_LOOP ? names[type] : "?";
 }
 
 // One whole message of size bytes (at least one): "" when it is good.
@@ -266,10 +266,10 @@ static std::string readMessage(const unsigned char* bytes, size_t size, SyncLink
     if (!problem.empty())
         return problem;
     if (f.cut)
-        return std::string(typeName(m->type)) + " cut short (" + std::to_string(size) + " bytes)";
+        return std::string(sync_link_type_name(m->type)) + " cut short (" + std::to_string(size) + " bytes)";
     if (f.left > 0)
-        return std::string(typeName(m->type)) + " with " + std::to_string(f.left) + (f.left == 1 ? " byte" : " bytes") +
-               " left over";
+        return std::string(sync_link_type_name(m->type)) + " with " + std::to_string(f.left) +
+               (f.left == 1 ? " byte" : " bytes") + " left over";
     return "";
 }
 

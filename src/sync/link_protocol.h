@@ -57,6 +57,9 @@ std::string sync_link_keys(const std::string& name, const std::vector<TrackKey>&
 std::string sync_link_row(double row, bool playing);
 std::string sync_link_loop(int start, int end);
 
+// "HELLO", "KEYS", "ROW" or "LOOP" ("?" for any other type).
+const char* sync_link_type_name(int type);
+
 // Bytes arriving from a peer, taken apart into messages as they complete.
 struct SyncLinkReader {
     std::string pending;  // bytes of a message not yet whole (at most one message and its length)

@@ -9,12 +9,12 @@
 //
 //     link_bench [EDITS]      (default 200; run from the build folder)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "author/link.h"
+#include "bench_clock.h"
 #include "author/navigation.h"
 #include "edits.h"
 #include "link_server.h"
@@ -23,16 +23,6 @@
 #include "sync/track.h"
 
 static const double GOAL_EDIT_MS = 5.0, GOAL_IDLE_MS = 0.05;
-
-static double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-static uint32_t ticks()
-{
-    return (uint32_t)(uint64_t)nowMs();
-}
 
 struct Ends {
     EditorView editor;
@@ -51,11 +41,11 @@ static bool link(Ends* e, int port)
         return fprintf(stderr, "link_bench: %s\n", why.c_str()), false;
     quobLinkStart(&e->show, "127.0.0.1", port, e->device, quobMusic, &e->navigation);
     for (int i = 0; i < 2000 && !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty()); i++) {
-        editorLinkFrame(&e->server, &e->editor, ticks());
-        quobLinkFrame(&e->show, ticks());
+        editorLinkFrame(&e->server, &e->editor, quobSysMilliseconds());
+        quobLinkFrame(&e->show, quobSysMilliseconds());
     }
     for (int i = 0; i < 50; i++)
-        quobLinkFrame(&e->show, ticks());
+        quobLinkFrame(&e->show, quobSysMilliseconds());
     return quobLinkIsLinked(&e->show);
 }
 
@@ -63,13 +53,13 @@ static bool link(Ends* e, int port)
 static double editToShow(Ends* e, float value)
 {
     std::string why;
-    double start = nowMs();
+    BenchClock start = benchNow();
     editSetValue(&e->editor.session, "cam.dist", 1536, value, &why);
     editorRefresh(&e->editor);
-    editorLinkFrame(&e->server, &e->editor, ticks());
+    editorLinkFrame(&e->server, &e->editor, quobSysMilliseconds());
     while (quobTrackValue(e->tracks.camDist, 1536) != value)
-        quobLinkFrame(&e->show, ticks());
-    return nowMs() - start;
+        quobLinkFrame(&e->show, quobSysMilliseconds());
+    return benchSince(start).wallMs;
 }
 
 int main(int argc, char** argv)
@@ -84,17 +74,17 @@ int main(int argc, char** argv)
     e.device = quobSync;
     e.tracks = quobTracks;
     quobNavigationReset(&e.navigation);
-    if (!link(&e, 20000 + (int)(ticks() % 20000)))
+    if (!link(&e, 20000 + (int)(quobSysMilliseconds() % 20000)))
         return fprintf(stderr, "link_bench: the ends did not link\n"), 1;
     std::vector<double> times;
     for (int i = 0; i < edits; i++)
         times.push_back(editToShow(&e, 100.0f + i));
     std::sort(times.begin(), times.end());
     const int idleFrames = 20000;
-    double start = nowMs();
+    BenchClock start = benchNow();
     for (int i = 0; i < idleFrames; i++)
-        quobLinkFrame(&e.show, ticks());
-    double idle = (nowMs() - start) / idleFrames;
+        quobLinkFrame(&e.show, quobSysMilliseconds());
+    double idle = benchSince(start).wallMs / idleFrames;
     printf("edit to the show's tracks  %.3f ms median, %.3f ms worst, over %d edits; goal under %.0f ms "
            "(ratio %.2f) beyond the show's next frame\n",
            times[times.size() / 2], times.back(), edits, GOAL_EDIT_MS, times[times.size() / 2] / GOAL_EDIT_MS);

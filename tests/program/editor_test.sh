@@ -11,18 +11,6 @@ start_editor() {
     quob_pid=$!
 }
 
-# Prints the editor's window's id once it is mapped.
-wait_editor_window() {
-    local id
-    for _ in $(seq $((200 * scale))); do
-        id=$(xdotool search --onlyvisible --name '^QUOB editor' 2>/dev/null | head -1)
-        [ -n "$id" ] && { sleep 1; echo "$id"; return 0; }
-        kill -0 "$quob_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
 # Closes the editor as the window manager would and waits for it to end.
 close_editor() {
     "${XCLOSE_BIN:?}" "$1" || fail "could not send the close request"

@@ -7,9 +7,11 @@ scale=${QUOB_TEST_TIME_SCALE:-1}
 work=$(mktemp -d)
 xvfb_pid=
 quob_pid=
+editor_pid=
 
 cleanup() {
     [ -n "$quob_pid" ] && kill "$quob_pid" 2>/dev/null
+    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -116,11 +118,36 @@ press_run_in_dialog() {
     xdotool key Return
 }
 
+# Waits until the file has a line matching the pattern (grep).
+wait_line() {
+    local file=$1 pattern=$2 seconds=${3:-10}
+    for _ in $(seq $((seconds * 10 * scale))); do
+        grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits until the program's stderr has a line matching the pattern (grep).
 wait_stderr() {
-    local pattern=$1 seconds=${2:-10}
-    for _ in $(seq $((seconds * 10))); do
-        grep -q -- "$pattern" "$work/stderr" && return 0
+    wait_line "$work/stderr" "$1" "${2:-10}"
+}
+
+# The timeline editor ($QUOB_EDITOR_BIN) beside the show on a file,
+# listening for it on the loopback at a port; its stderr in editor.stderr.
+start_link_editor() {
+    SDL_AUDIODRIVER=dummy "${QUOB_EDITOR_BIN:?}" --listen "127.0.0.1:$2" "$1" 2>"$work/editor.stderr" &
+    editor_pid=$!
+}
+
+# Prints the editor's window's id once it is mapped, while the process (the
+# program by default) runs.
+wait_editor_window() {
+    local id pid=${1:-$quob_pid}
+    for _ in $(seq $((200 * scale))); do
+        id=$(xdotool search --onlyvisible --name '^QUOB editor' 2>/dev/null | head -1)
+        [ -n "$id" ] && { sleep 1; echo "$id"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1

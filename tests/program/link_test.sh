@@ -6,14 +6,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-editor_pid=
 port=$((20000 + $$ % 20000))
 export QUOB_LINK_LOG=1
-
-stop_editor() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-}
-trap 'stop_editor; cleanup' EXIT
 
 # The editor on a copy of the choreography, and the show in author mode on a
 # folder holding the same copy, linked on a port of this run.
@@ -21,25 +15,13 @@ start_both() {
     start_xvfb
     mkdir "$work/src"
     cp "$QUOB_CHOREOGRAPHY" "$work/src/choreography.txt"
-    SDL_AUDIODRIVER=dummy "${QUOB_EDITOR_BIN:?}" --listen "127.0.0.1:$port" "$work/src/choreography.txt" \
-        2>"$work/editor.stderr" &
-    editor_pid=$!
+    start_link_editor "$work/src/choreography.txt" "$port"
     export QUOB_NODIALOG=1 QUOB_WINDOWED=1 QUOB_AUTHOR="$work/src" QUOB_EDITOR="127.0.0.1:$port"
     SDL_AUDIODRIVER=dummy start_quob
     show=$(wait_main_window) || fail "no QUOB window appeared"
-    editor=$(xdotool search --onlyvisible --name '^QUOB editor' 2>/dev/null | head -1)
-    [ -n "$editor" ] || fail "no editor window appeared"
-    wait_file_line "$work/editor.stderr" "linked" 30 || fail "the show did not link: $(cat "$work/editor.stderr")"
-    wait_file_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
-}
-
-# Waits until a file has a line matching the pattern (grep -E).
-wait_file_line() {
-    for _ in $(seq $((${3:-10} * 10 * scale))); do
-        grep -qE "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
+    editor=$(wait_editor_window "$editor_pid") || fail "no editor window appeared"
+    wait_line "$work/editor.stderr" "linked" 30 || fail "the show did not link: $(cat "$work/editor.stderr")"
+    wait_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
 }
 
 end_both() {
@@ -55,7 +37,7 @@ case_edit() {
     start_both
     xdotool windowfocus "$editor" 2>/dev/null
     xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
-    wait_file_line "$work/stderr" "link: KEYS cam.dist .*123.5 at row 1536" 10 ||
+    wait_line "$work/stderr" "link: KEYS cam.dist .*123.5 at row 1536" 10 ||
         fail "the edit did not reach the show"
     end_both
 }
@@ -66,14 +48,14 @@ case_clock() {
     start_both
     xdotool windowfocus "$show" 2>/dev/null
     xdotool key Next
-    wait_file_line "$work/editor.stderr" "link: ROW .* from the show" 10 ||
+    wait_line "$work/editor.stderr" "link: ROW .* from the show" 10 ||
         fail "the show's row did not move the editor: $(cat "$work/editor.stderr")"
     xdotool windowfocus "$editor" 2>/dev/null
     xdotool key space
-    wait_file_line "$work/stderr" "link: ROW .* playing" 10 || fail "playing in the editor did not play the show"
+    wait_line "$work/stderr" "link: ROW .* playing" 10 || fail "playing in the editor did not play the show"
     sleep 1
     xdotool key space
-    wait_file_line "$work/stderr" "link: ROW .* paused" 10 || fail "pausing in the editor did not pause the show"
+    wait_line "$work/stderr" "link: ROW .* paused" 10 || fail "pausing in the editor did not pause the show"
     end_both
 }
 

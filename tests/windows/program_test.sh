@@ -73,27 +73,16 @@ case_missing_data() {
 case_link() {
     local port=$((20000 + $$ % 20000)) editor
     cp "$(dirname "$QUOB_BIN")/data/choreography.txt" "$work/choreography.txt"
-    SDL_AUDIODRIVER=dummy QUOB_LINK_LOG=1 "${QUOB_EDITOR_BIN:?}" --listen "127.0.0.1:$port" \
-        "$work/choreography.txt" 2>"$work/editor.stderr" &
-    editor_pid=$!
-    trap 'kill "$editor_pid" 2>/dev/null; cleanup' EXIT
-    export QUOB_NODIALOG=1 QUOB_WINDOWED=1 QUOB_AUTHOR= QUOB_EDITOR="127.0.0.1:$port" QUOB_LINK_LOG=1
+    export QUOB_LINK_LOG=1
+    start_link_editor "$work/choreography.txt" "$port"
+    export QUOB_NODIALOG=1 QUOB_WINDOWED=1 QUOB_AUTHOR= QUOB_EDITOR="127.0.0.1:$port"
     start_quob
-    for _ in $(seq 1200); do
-        grep -q "linked" "$work/editor.stderr" && grep -q "link: ROW" "$work/stderr" && break
-        kill -0 "$quob_pid" 2>/dev/null || fail "the show ended before it linked"
-        sleep 0.1
-    done
-    grep -q "linked" "$work/editor.stderr" || fail "the show did not link: $(cat "$work/editor.stderr")"
-    editor=$(xdotool search --onlyvisible --name '^QUOB editor' 2>/dev/null | head -1)
-    [ -n "$editor" ] || fail "no editor window"
+    wait_line "$work/editor.stderr" "linked" 120 || fail "the show did not link: $(cat "$work/editor.stderr")"
+    wait_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
+    editor=$(wait_editor_window "$editor_pid") || fail "no editor window"
     xdotool windowfocus "$editor" 2>/dev/null
     xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
-    for _ in $(seq 300); do
-        grep -q "link: KEYS cam.dist .*123.5" "$work/stderr" && break
-        sleep 0.1
-    done
-    grep -q "link: KEYS cam.dist .*123.5" "$work/stderr" || fail "the edit did not reach the show"
+    wait_line "$work/stderr" "link: KEYS cam.dist .*123.5" 30 || fail "the edit did not reach the show"
     window=$(wait_window_of_size "") || fail "the show's window went away"
     xdotool windowfocus "$window" 2>/dev/null
     xdotool key Escape

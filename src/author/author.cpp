@@ -103,7 +103,7 @@ void quobAuthorLinkToEditor()
     const char* editor = getenv("QUOB_EDITOR");
     std::string host = "127.0.0.1";
     int port = SYNC_LINK_DEFAULT_PORT;
-    if (editor && !quobLinkAddress(editor, &host, &port)) {
+    if (editor && !sync_link_address(editor, &host, &port)) {
         fprintf(stderr, "QUOB author: QUOB_EDITOR=\"%s\" is not HOST:PORT: no link to the editor\n", editor);
         return;
     }

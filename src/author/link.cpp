@@ -1,6 +1,5 @@
 #include "author/link.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,28 +29,6 @@ static std::string quobLinkPeer(const QuobLink* l)
     char peer[300];
     snprintf(peer, sizeof peer, format, l->host.c_str(), l->port);
     return peer;
-}
-
-int quobLinkAddress(const char* text, std::string* host, int* port)
-{
-    std::string s = text;
-    size_t colon = s.rfind(':');
-    if (colon == std::string::npos)
-        return 0;
-    std::string name = s.substr(0, colon), number = s.substr(colon + 1);
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
-    if (name.empty() || number.empty() || number.size() > 5)
-        return 0;
-    for (char c : number)
-        if (!isdigit((unsigned char)c))
-            return 0;
-    int value = atoi(number.c_str());
-    if (value < 1 || value > 65535)
-        return 0;
-    *host = name;
-    *port = value;
-    return 1;
 }
 
 void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* device, HSTREAM stream,

@@ -82,9 +82,6 @@ struct QuobLink {
     int editorLoopStart, editorLoopEnd;
 };
 
-// "HOST:PORT" ("[HOST]:PORT" for an IPv6 address), the port 1 to 65535; 0
-// when the text is not that.
-int quobLinkAddress(const char* text, std::string* host, int* port);
 // Starts linking: the first try at the next frame. Reads QUOB_LINK_LOG.
 void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* device, HSTREAM stream,
                    QuobNavigation* navigation);

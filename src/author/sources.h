@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "author/watch.h"
+#include "support/watch.h"
 #include "demo/shaders.h"
 #include "sync/data.h"
 

@@ -1,7 +1,9 @@
 #include "sync/link_protocol.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sync/text.h"
@@ -297,5 +299,26 @@ int sync_link_read(SyncLinkReader* r, const char* bytes, size_t size, SyncLinkMe
     if (!problem.empty())
         return refuse(r, why, problem);
     r->pending.erase(0, SYNC_LINK_LENGTH_SIZE + (size_t)length);
+    return 1;
+}
+
+int sync_link_address(const std::string& text, std::string* host, int* port)
+{
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return 0;
+    std::string name = text.substr(0, colon), number = text.substr(colon + 1);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    if (name.empty() || number.empty() || number.size() > 5)
+        return 0;
+    for (char c : number)
+        if (!isdigit((unsigned char)c))
+            return 0;
+    int value = atoi(number.c_str());
+    if (value < 1 || value > 65535)
+        return 0;
+    *host = name;
+    *port = value;
     return 1;
 }

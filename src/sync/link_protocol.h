@@ -71,3 +71,7 @@ struct SyncLinkReader {
 // connection is then to end). The reader never holds more than one message's
 // bytes beyond the ones given.
 int sync_link_read(SyncLinkReader* r, const char* bytes, size_t size, SyncLinkMessage* message, std::string* why);
+
+// "HOST:PORT" ("[HOST]:PORT" for an IPv6 address), the port 1 to 65535; 0
+// when the text is not that.
+int sync_link_address(const std::string& text, std::string* host, int* port);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "author/link.h"
+#include "sync/link_protocol.h"
 #include "sync/music.h"
 
 // A show that stops mid-message for this long is given up.
@@ -22,7 +22,7 @@ static bool splitAddress(const std::string& address, std::string* host, int* por
 {
     size_t colon = address.find(':');
     std::string full = colon == std::string::npos ? "127.0.0.1:" + address : colon == 0 ? "127.0.0.1" + address : address;
-    return quobLinkAddress(full.c_str(), host, port);
+    return sync_link_address(full, host, port);
 }
 
 bool editorLinkListen(EditorLink* link, const std::string& address, std::string* why)

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "author/watch.h"
+#include "support/watch.h"
 #include "keys.h"
 #include "link_server.h"
 #include "platform/sys.h"

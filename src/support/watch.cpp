@@ -1,4 +1,4 @@
-#include "author/watch.h"
+#include "support/watch.h"
 
 #include <filesystem>
 #include <system_error>

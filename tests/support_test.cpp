@@ -5,7 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "report_capture.h"
+#include "support/file_read.h"
+#include "support/file_write.h"
 #include "support/files.h"
 #include "support/memory.h"
 #include "support/random.h"
@@ -178,6 +185,47 @@ TEST(Files, MissingFileIsReportedWithItsPath)
 TEST(Files, MissingFileEndsTheProcessWithFailure)
 {
     EXPECT_EXIT(quobLoadFile("missing.bin"), testing::ExitedWithCode(1), "error opening file: missing.bin");
+}
+
+static std::string readWhole(const std::string& path)
+{
+    std::string bytes;
+    QuobFileError error;
+    EXPECT_TRUE(quobTryLoadString(path.c_str(), &bytes, &error)) << error.message;
+    return bytes;
+}
+
+// A new file, then the same one replaced (which the C runtime's rename
+// refuses on Windows); on POSIX the replacement keeps the file's mode and
+// owner, or takes another file's.
+TEST(Files, ReplacedFilesKeepTheirModeAndOwner)
+{
+    std::string path = std::string(testing::TempDir()) + "quob_replaced.txt", other = path + ".other";
+    std::filesystem::remove(path);
+    ASSERT_EQ(quobReplaceFile(path, "one"), 0);
+    ASSERT_EQ(quobReplaceFile(path, "two"), 0);
+    EXPECT_EQ(readWhole(path), "two");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+#ifndef _WIN32
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(quobReplaceFile(path, "three"), 0);
+    ASSERT_EQ(quobReplaceFile(other, "four", path), 0);
+    for (const std::string& file : {path, other}) {
+        struct stat info;
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u) << file;
+        if (root) {
+            EXPECT_EQ(info.st_uid, 65534u) << file;
+        }
+    }
+    EXPECT_EQ(readWhole(path), "three");
+    std::filesystem::remove(other);
+#endif
+    std::filesystem::remove(path);
 }
 
 TEST(Memory, NegativeSizeIsReported)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_replace.h"
+
 namespace fs = std::filesystem;
 
 // The file a chain of links ends at, whether or not it exists yet; path
@@ -51,7 +53,7 @@ int quobCommitReplacement(const QuobReplacement& r)
 {
     if (r.part == r.target)
         return 0;
-    return rename(r.part.c_str(), r.target.c_str()) == 0 ? 0 : errno;
+    return quobRenameOver(r.part.c_str(), r.target.c_str(), r.modeOf.empty() ? r.target.c_str() : r.modeOf.c_str());
 }
 
 void quobDropReplacement(const QuobReplacement& r)
@@ -60,9 +62,10 @@ void quobDropReplacement(const QuobReplacement& r)
         remove(r.part.c_str());
 }
 
-int quobReplaceFile(const std::string& path, const std::string& bytes)
+int quobReplaceFile(const std::string& path, const std::string& bytes, const std::string& modeOf)
 {
     QuobReplacement r = quobPlanReplacement(path);
+    r.modeOf = modeOf;
     int error = quobWriteReplacement(r, bytes);
     if (!error && (error = quobCommitReplacement(r)) != 0)
         quobDropReplacement(r);

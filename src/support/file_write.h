@@ -3,13 +3,17 @@
 // when every one is written. A link is followed, so the file it points to is
 // replaced and the link stays a link; a target that exists and is not a
 // regular file (a device such as /dev/stdout, a FIFO) has nothing to keep and
-// is written straight. Standard library only, so the tools link it alone.
+// is written straight. The new file keeps the mode and owner of the one it
+// replaces and reaches the disk before it takes the name (a save replaces the
+// file: a hard link to the old one keeps the old content). The standard
+// library and the platform's replacing of a file, so the tools link it alone.
 #pragma once
 #include <string>
 
 struct QuobReplacement {
     std::string target;  // the file whose content is replaced
     std::string part;    // where the bytes go first; the target when written straight
+    std::string modeOf = "";  // the file whose mode and owner the new one takes; empty: the target's
 };
 
 // Where the bytes for path go.
@@ -22,4 +26,5 @@ int quobCommitReplacement(const QuobReplacement& r);
 // Removes a part that is not to be committed.
 void quobDropReplacement(const QuobReplacement& r);
 // All three for one file: 0, or the errno value (the old file untouched).
-int quobReplaceFile(const std::string& path, const std::string& bytes);
+// modeOf as in QuobReplacement.
+int quobReplaceFile(const std::string& path, const std::string& bytes, const std::string& modeOf = "");

@@ -52,5 +52,121 @@ case_broken_file() {
     close_editor "$window"
 }
 
+# The editor's copy of the choreography, and the original to compare with.
+copy_choreography() {
+    cp "$QUOB_CHOREOGRAPHY" "$work/choreography.txt"
+    text=$work/choreography.txt
+}
+
+# Waits for the n-th stderr line matching the pattern (grep).
+wait_stderr_count() {
+    local pattern=$1 count=$2
+    for _ in $(seq $((100 * scale))); do
+        [ "$(grep -c -- "$pattern" "$work/stderr")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Another program changes the file: read again without edits, merged with
+# edits that do not overlap (a save keeps both), and with overlapping ones
+# the first save writes nothing and the second writes the editor's text.
+case_disk_change() {
+    start_xvfb
+    copy_choreography
+    start_editor "$text"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    local cue='pulse glow.br 112:00..113:00  0.5 8  X...X...X...X...'
+    echo "$cue" >>"$text"
+    wait_stderr "changed on disk and is read again" 5 || fail "the change on disk was not read"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
+    sleep 0.5
+    echo "# added by hand" >>"$text"
+    wait_stderr "merged, not saved yet" 5 || fail "the edits were not merged"
+    xdotool key ctrl+s
+    wait_stderr "saved $text" || fail "the merge was not saved"
+    grep -qxF "$cue" "$text" && grep -qx "# added by hand" "$text" && grep -q '^ *24:00  *123.5 ' "$text" ||
+        fail "the save lost a change: $(diff "$QUOB_CHOREOGRAPHY" "$text")"
+
+    xdotool key 7 Return
+    sleep 0.5
+    sed -i 's/^\( *24:00  *\)123.5 /\18     /' "$text"
+    wait_stderr "where you edited too" 5 || fail "the overlapping change was not said"
+    xdotool key ctrl+s
+    wait_stderr "not saved: .* changed on disk where you edited too" || fail "the first save was not refused"
+    grep -q '^ *24:00  *8 ' "$text" || fail "the first save wrote over the change on disk"
+    xdotool key ctrl+s
+    wait_stderr_count "saved $text" 2 || fail "the second save did not write"
+    grep -q '^ *24:00  *7 ' "$text" || fail "the second save did not write the editor's text"
+    close_editor "$window"
+}
+
+# A save keeps the file's mode and owner; a read-only file is replaced only
+# by a second save, and stays read-only.
+case_file_mode() {
+    start_xvfb
+    copy_choreography
+    chmod 0600 "$text"
+    local owner
+    owner=$(stat -c %u:%g "$text")
+    [ "$(id -u)" = 0 ] && owner=65534:65534 && chown "$owner" "$text"
+    start_editor "$text"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key ctrl+g 2 4 Return Right 1 2 3 Return ctrl+s
+    wait_stderr "saved $text" || fail "the edit was not saved"
+    [ "$(stat -c %a "$text")" = 600 ] || fail "the mode became $(stat -c %a "$text")"
+    [ "$(stat -c %u:%g "$text")" = "$owner" ] || fail "the owner became $(stat -c %u:%g "$text")"
+
+    chmod 0444 "$text"
+    cp "$text" "$work/before.txt"
+    xdotool key 4 5 6 Return ctrl+s
+    wait_stderr "not saved: $text is read-only" || fail "the read-only file was not said"
+    cmp -s "$text" "$work/before.txt" || fail "the read-only file was replaced at the first save"
+    xdotool key ctrl+s
+    wait_stderr_count "saved $text" 2 || fail "the second save did not write"
+    grep -q '^ *24:00  *456 ' "$text" || fail "the second save did not write the edit"
+    [ "$(stat -c %a "$text")" = 444 ] || fail "the read-only file became $(stat -c %a "$text")"
+    close_editor "$window"
+}
+
+# SIGTERM, SIGHUP and SIGINT alike: the unsaved edit goes to TEXT.unsaved,
+# stderr says so, the editor ends by the signal. The next editor on the
+# text offers the file; Ctrl+O and Ctrl+S save its edit and remove it.
+case_signals() {
+    start_xvfb
+    copy_choreography
+    local signal number
+    for signal in TERM HUP INT; do
+        rm -f "$text.unsaved"
+        start_editor "$text"
+        window=$(wait_editor_window) || fail "no editor window appeared"
+        xdotool windowfocus "$window" 2>/dev/null
+        xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
+        sleep 0.5
+        kill -"$signal" "$quob_pid"
+        wait_exit 20
+        number=$(kill -l "$signal")
+        [ "$status" = $((128 + number)) ] || fail "SIG$signal ended the editor with status $status"
+        grep -q "SIG$signal: the unsaved edits are in $text.unsaved" "$work/stderr" || fail "SIG$signal: not said"
+        grep -q '^ *24:00  *123.5 ' "$text.unsaved" || fail "SIG$signal: the edit is not in the recovery file"
+        cmp -s "$text" "$QUOB_CHOREOGRAPHY" || fail "SIG$signal: the text itself was written"
+    done
+
+    start_editor "$text"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    grep -q "$text.unsaved holds edits that were not saved" "$work/stderr" || fail "the recovery file was not offered"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key ctrl+o ctrl+s
+    wait_stderr "saved $text" || fail "the recovered text was not saved"
+    grep -q '^ *24:00  *123.5 ' "$text" || fail "the recovered edit is not in the text"
+    [ ! -e "$text.unsaved" ] || fail "the recovery file stayed after the save"
+    kill -TERM "$quob_pid"
+    wait_exit 20
+    grep -q "SIGTERM: nothing was unsaved" "$work/stderr" || fail "a signal without unsaved edits was not said"
+    [ ! -e "$text.unsaved" ] || fail "a recovery file was written without unsaved edits"
+}
+
 "case_$1"
 echo "ok: $1"

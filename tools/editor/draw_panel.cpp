@@ -23,7 +23,23 @@ static const char* const KEY_HELP[][2] = {
     {"L", "loop the block's rows (none)"},
     {"Ctrl+Z / Ctrl+Y", "undo / redo"},
     {"Ctrl+S", "save"},
+    {"Ctrl+R", "take the file's version on disk"},
+    {"Ctrl+O / Ctrl+D twice", "open / remove a recovery file"},
 };
+
+static const ImVec4 DISK_COLOUR(1, 0.75f, 0.3f, 1);
+
+// What stands between the document and its file, with the author's choices.
+static void diskNote(const EditorView& v)
+{
+    std::string notice = editorDiskNotice(v);
+    if (notice.empty())
+        return;
+    ImGui::PushStyleColor(ImGuiCol_Text, DISK_COLOUR);
+    ImGui::TextWrapped("%s", notice.c_str());
+    ImGui::PopStyleColor();
+    ImGui::Separator();
+}
 
 // The cues that write the cursor's track, one a line; a click shows one for
 // editing. The cue under the cursor is shown by itself.
@@ -71,6 +87,7 @@ static void cueEditor(EditorView* v)
 
 void editorDrawPanel(EditorView* v)
 {
+    diskNote(*v);
     if (!v->loadProblem.empty()) {
         ImGui::TextColored(ImVec4(1, 0.45f, 0.4f, 1), "The file does not parse:");
         ImGui::TextWrapped("%s", v->loadProblem.c_str());
@@ -109,4 +126,7 @@ void editorDrawStatus(const EditorView& v)
         ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "value: %s_", v.typed.c_str());
     else
         ImGui::TextUnformatted(v.message.c_str());
+    std::string notice = editorDiskNotice(v);
+    if (!notice.empty())
+        ImGui::TextColored(DISK_COLOUR, "%s", notice.c_str());
 }

@@ -1,13 +1,11 @@
 #include "editor.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
+#include "recovery.h"
 #include "support/file_read.h"
-#include "support/file_write.h"
 #include "sync/cues.h"
 #include "sync/music.h"
 #include "sync/text_load.h"
@@ -18,6 +16,8 @@ void editorOpen(EditorView* v, const std::string& path)
     v->path = path;
     v->showTracks = quobShowTrackNames();
     editorRetryLoad(v);
+    editorWatchDisk(v);
+    editorFindRecovery(v);
 }
 
 void editorRetryLoad(EditorView* v)
@@ -30,21 +30,6 @@ void editorRetryLoad(EditorView* v)
         error.clear();
     v->loadProblem = error;
     editorRefresh(v);
-}
-
-bool editorSave(EditorView* v)
-{
-    if (!v->loadProblem.empty()) {
-        v->message = "not saved: " + v->path + " does not parse, and stays as it is";
-        return false;
-    }
-    if (int error = quobReplaceFile(v->path, sync_doc_text(v->session.doc))) {
-        v->message = "cannot write " + v->path + ": " + strerror(error);
-        return false;
-    }
-    editMarkSaved(&v->session);
-    v->message = "saved " + v->path;
-    return true;
 }
 
 // What the editor says about names: tracks of the text the show does not

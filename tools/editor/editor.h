@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "columns.h"
+#include "disk.h"
 #include "edits.h"
 #include "music_strip.h"
 #include "platform/audio.h"
@@ -19,6 +20,7 @@ enum { EDITOR_LAST_ROW = QUOB_SHOW_END_ROW, EDITOR_PAGE_ROWS = 16 };
 struct EditorView {
     std::string path;
     EditSession session;
+    EditorDisk disk;  // the file on disk: its changes, what a save must ask first, recovery files
     std::string loadProblem;  // the file does not parse: its message, and nothing is shown or saved
     std::vector<std::string> showTracks;
     std::vector<EditorColumn> columns;
@@ -50,14 +52,12 @@ struct EditorView {
     std::string linkStatus;      // what the status line says of the link to the show
 };
 
-// Reads the file. A file that does not parse leaves the view empty with the
-// message in loadProblem; it is never written until a version of it parses.
+// Reads the file, watches it and looks for a recovery file of it. A file that
+// does not parse leaves the view empty with the message in loadProblem; it is
+// never written until a version of it parses.
 void editorOpen(EditorView* v, const std::string& path);
 // Reads the file again if it parses; for a view whose file did not.
 void editorRetryLoad(EditorView* v);
-// Writes the document over the file through a temporary name; false, with
-// the reason in message, when it cannot.
-bool editorSave(EditorView* v);
 // After every edit: the expansion, the notes and the columns follow.
 void editorRefresh(EditorView* v);
 

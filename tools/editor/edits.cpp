@@ -84,6 +84,11 @@ bool editOpen(EditSession* s, const std::string& text, const std::string& source
     return true;
 }
 
+bool editReplaceText(EditSession* s, const std::string& text, std::string* error)
+{
+    return editApply(s, error, [&](SyncDocument* doc) { return sync_doc_parse(text, doc->source, doc, error); });
+}
+
 bool editDirty(const EditSession& s)
 {
     return sync_doc_text(s.doc) != s.savedText;

@@ -36,6 +36,9 @@ struct EditClip {
 // Reads the text into the session, with no steps; false with "SOURCE:LINE:
 // what is wrong" when it does not parse (the session is left as it was).
 bool editOpen(EditSession* s, const std::string& text, const std::string& source, std::string* error);
+// Replaces the document by another text (one step of undo, as an edit is);
+// false with "SOURCE:LINE: what is wrong" when it does not parse.
+bool editReplaceText(EditSession* s, const std::string& text, std::string* error);
 // Whether the text differs from the one last read or saved.
 bool editDirty(const EditSession& s);
 // After the text was written to disk: it is the saved one now.

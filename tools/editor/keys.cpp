@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "recovery.h"
 #include "sync/music.h"
 
 static bool control(const SDL_Keysym& key)
@@ -41,6 +42,9 @@ static bool controlKey(EditorView* v, const SDL_Keysym& key)
         return false;
     switch (key.sym) {
     case SDLK_s: editorSave(v); return true;
+    case SDLK_r: editorTakeDisk(v); return true;
+    case SDLK_o: editorOpenRecovery(v); return true;
+    case SDLK_d: editorDiscardRecovery(v); return true;
     case SDLK_z: shift(key) ? editorRedo(v) : editorUndo(v); return true;
     case SDLK_y: editorRedo(v); return true;
     case SDLK_c: editorCopy(v); return true;

@@ -12,16 +12,19 @@
 // hits beside the rows, a curve view of the chosen tracks, and the cue lines
 // in a side panel. Keys are edited by keyboard (the list is in the side
 // panel); Ctrl+S writes the text back, keeping everything else as it was.
+// A change another program makes to the file is read or merged; SIGTERM,
+// SIGHUP and SIGINT keep unsaved edits in a recovery file beside it.
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "support/watch.h"
 #include "keys.h"
 #include "link_server.h"
+#include "platform/signals.h"
 #include "platform/sys.h"
+#include "recovery.h"
 #include "sync/music.h"
 #include "window.h"
 
@@ -47,6 +50,14 @@ static bool handleEvents(EditorView* v, bool* warned)
             editorKey(v, e.key.keysym);
     }
     return true;
+}
+
+// What happened to the file, on stderr too.
+static void tellFileEvents(EditorView* v)
+{
+    for (const std::string& line : v->disk.said)
+        fprintf(stderr, "quob-editor: %s\n", line.c_str());
+    v->disk.said.clear();
 }
 
 // The soundtrack beside the program, played on the default output (silent,
@@ -75,6 +86,7 @@ static int run(const std::string& path, const std::string& address)
     editorOpen(&v, path);
     if (!v.loadProblem.empty())
         fprintf(stderr, "quob-editor: %s\n", v.loadProblem.c_str());
+    tellFileEvents(&v);
     EditorWindow w;
     if (!editorOpenWindow(&w, "QUOB editor - " + path, 1280, 760)) {
         fprintf(stderr, "quob-editor: cannot open a window: %s\n", SDL_GetError());
@@ -86,13 +98,11 @@ static int run(const std::string& path, const std::string& address)
     openMusic(&v);
     EditorLink link;
     openLink(&link, address);
-    QuobWatchedFile watched;
-    quobWatchFile(&watched, path);
-    quobWatchChanged(&watched);
     bool warned = false;
-    while (handleEvents(&v, &warned)) {
-        if (!v.loadProblem.empty() && quobWatchChanged(&watched))
-            editorRetryLoad(&v);
+    int ending = 0;
+    while (!(ending = quobEndSignal()) && handleEvents(&v, &warned)) {
+        editorLookAtDisk(&v, SDL_GetTicks());
+        tellFileEvents(&v);
         editorFollowMusic(&v);
         editorLinkFrame(&link, &v, SDL_GetTicks());
         v.linkStatus = editorLinkStatus(link);
@@ -100,12 +110,16 @@ static int run(const std::string& path, const std::string& address)
         if (!editorPlaying(v))
             SDL_WaitEventTimeout(nullptr, 50);
     }
+    if (ending)
+        fprintf(stderr, "quob-editor: %s: %s\n", quobSignalName(ending), editorKeepUnsaved(&v).c_str());
     editorLinkClose(&link);
     musicStripClose(&v.music);
     if (v.stream)
         quobAudioStreamFree(v.stream);
     quobAudioFree();
     editorCloseWindow(&w);
+    if (ending)
+        quobEndBySignal(ending);
     return 0;
 }
 
@@ -128,6 +142,7 @@ int main(int argc, char** argv)
         else
             file = a;
     }
+    quobCatchEndSignals();
     std::error_code error;
     std::string path = std::filesystem::absolute(file, error).string();
     // The soundtrack is in data/ beside the program.

@@ -9,8 +9,9 @@
 
 bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int height)
 {
-    // Ctrl+C or a kill ends the editor at once, as it ends any program run
-    // from a terminal; the warning about unsaved edits is the window's close.
+    // SIGINT, SIGTERM and SIGHUP are the editor's own (it keeps unsaved
+    // edits, then ends): SDL must not turn the first two into a close, which
+    // would only warn about them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return false;

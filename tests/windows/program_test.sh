@@ -90,5 +90,20 @@ case_link() {
     [ "$status" = 0 ] || fail "Escape ended the show with status $status"
 }
 
+# quob-render.exe renders the same frame twice into the same path: the
+# second run puts its file in place of the first's, as every save on Windows
+# must (the C runtime's rename never replaces a file).
+case_render_twice() {
+    local run
+    for run in 1 2; do
+        (cd "$work" && "$QUOB_RUNNER" "${QUOB_RENDER_BIN:?}" -s 64x36 -o "shot_%d.png" 0) \
+            >"$work/render.out" 2>"$work/stderr" || fail "run $run of quob-render.exe failed"
+        [ -s "$work/shot_0.png" ] || fail "run $run wrote no frame"
+        [ ! -e "$work/shot_0.png.part" ] || fail "run $run left its part file"
+        [ "$run" = 1 ] && touch -d '1 hour ago' "$work/shot_0.png"
+    done
+    [ "$(find "$work/shot_0.png" -mmin -30)" ] || fail "the second run did not replace the frame"
+}
+
 "case_$1"
 echo "ok: $1"

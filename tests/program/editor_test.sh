@@ -58,6 +58,13 @@ copy_choreography() {
     text=$work/choreography.txt
 }
 
+# Gives the window the keyboard, and the keys a moment to follow: a key that
+# comes before the window knows it has the focus may lose its Ctrl.
+focus_editor() {
+    xdotool windowfocus "$1" 2>/dev/null
+    sleep 0.3
+}
+
 # Waits for the n-th stderr line matching the pattern (grep).
 wait_stderr_count() {
     local pattern=$1 count=$2
@@ -79,7 +86,7 @@ case_disk_change() {
     local cue='pulse glow.br 112:00..113:00  0.5 8  X...X...X...X...'
     echo "$cue" >>"$text"
     wait_stderr "changed on disk and is read again" 5 || fail "the change on disk was not read"
-    xdotool windowfocus "$window" 2>/dev/null
+    focus_editor "$window"
     xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
     sleep 0.5
     echo "# added by hand" >>"$text"
@@ -113,7 +120,7 @@ case_file_mode() {
     [ "$(id -u)" = 0 ] && owner=65534:65534 && chown "$owner" "$text"
     start_editor "$text"
     window=$(wait_editor_window) || fail "no editor window appeared"
-    xdotool windowfocus "$window" 2>/dev/null
+    focus_editor "$window"
     xdotool key ctrl+g 2 4 Return Right 1 2 3 Return ctrl+s
     wait_stderr "saved $text" || fail "the edit was not saved"
     [ "$(stat -c %a "$text")" = 600 ] || fail "the mode became $(stat -c %a "$text")"
@@ -142,22 +149,23 @@ case_signals() {
         rm -f "$text.unsaved"
         start_editor "$text"
         window=$(wait_editor_window) || fail "no editor window appeared"
-        xdotool windowfocus "$window" 2>/dev/null
+        focus_editor "$window"
         xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
-        sleep 0.5
+        sleep "$scale"
         kill -"$signal" "$quob_pid"
         wait_exit 20
         number=$(kill -l "$signal")
         [ "$status" = $((128 + number)) ] || fail "SIG$signal ended the editor with status $status"
         grep -q "SIG$signal: the unsaved edits are in $text.unsaved" "$work/stderr" || fail "SIG$signal: not said"
-        grep -q '^ *24:00  *123.5 ' "$text.unsaved" || fail "SIG$signal: the edit is not in the recovery file"
+        grep -q '^ *24:00  *123.5 ' "$text.unsaved" ||
+            fail "SIG$signal: the edit is not in the recovery file: $(diff "$text" "$text.unsaved")"
         cmp -s "$text" "$QUOB_CHOREOGRAPHY" || fail "SIG$signal: the text itself was written"
     done
 
     start_editor "$text"
     window=$(wait_editor_window) || fail "no editor window appeared"
     grep -q "$text.unsaved holds edits that were not saved" "$work/stderr" || fail "the recovery file was not offered"
-    xdotool windowfocus "$window" 2>/dev/null
+    focus_editor "$window"
     xdotool key ctrl+o ctrl+s
     wait_stderr "saved $text" || fail "the recovered text was not saved"
     grep -q '^ *24:00  *123.5 ' "$text" || fail "the recovered edit is not in the text"

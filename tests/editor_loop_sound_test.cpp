@@ -114,22 +114,17 @@ static void playTheLoop(Recording* recording, int* rate, int passes)
     quobAudioFree();
 }
 
-// Every pass heard whole goes back to the loop's start within a buffer of its
-// end and lasts the loop's length within 10 ms. Passes with a gap in what was
-// heard (a busy machine) are left out, and said.
-TEST(EditorLoopHeard, GoesRoundWithinABufferOfItsEndAtItsLength)
+// The passes heard whole in a recording of the loop, each checked: it goes
+// back to the loop's start within a buffer of its end and lasts the loop's
+// length within 10 ms. Passes with a gap in what was heard (the machine was
+// too busy to feed the device) are left out, and said.
+static int checkPasses(const Recording& recording, int rate)
 {
-    const char* driver = getenv("SDL_AUDIODRIVER");
-    if (!driver || strcmp(driver, "pulseaudio") != 0)
-        GTEST_SKIP() << "run through tests/null_sink_run.sh";
-    Recording recording;
-    int rate = 0;
-    playTheLoop(&recording, &rate, 8);
-    if (HasFatalFailure())
-        return;
     Stretches loud = stretches(recording.left, LOUD, false, rate / 440 * 3);
     Stretches silent = stretches(recording.left, QUIET, true, 0);
-    ASSERT_GE(loud.size(), 4u) << "passes heard in " << recording.left.size() << " frames";
+    EXPECT_GE(loud.size(), 4u) << "passes heard in " << recording.left.size() << " frames";
+    if (loud.empty())
+        return 0;
     const double loop = (LOOP_END - LOOP_START) / 25.0;
     // The first stretch is the mark alone, reached before any wrap.
     double mark = (loud[0].second - loud[0].first) / (double)rate;
@@ -147,6 +142,24 @@ TEST(EditorLoopHeard, GoesRoundWithinABufferOfItsEndAtItsLength)
         printf("pass %zu: %.1f ms, %.1f ms heard past the end\n", i, period * 1000, overshoot * 1000);
         EXPECT_LE(overshoot, BUFFER_SECONDS) << "pass " << i;
         EXPECT_NEAR(period, loop, 0.010) << "pass " << i;
+    }
+    return whole;
+}
+
+// At least three passes heard whole, in up to three recordings of eight.
+TEST(EditorLoopHeard, GoesRoundWithinABufferOfItsEndAtItsLength)
+{
+    const char* driver = getenv("SDL_AUDIODRIVER");
+    if (!driver || strcmp(driver, "pulseaudio") != 0)
+        GTEST_SKIP() << "run through tests/null_sink_run.sh";
+    int whole = 0;
+    for (int round = 0; round < 3 && whole < 3 && !HasFailure(); round++) {
+        Recording recording;
+        int rate = 0;
+        playTheLoop(&recording, &rate, 8);
+        if (HasFatalFailure())
+            return;
+        whole += checkPasses(recording, rate);
     }
     EXPECT_GE(whole, 3) << "passes heard without a gap";
 }

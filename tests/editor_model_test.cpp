@@ -403,3 +403,42 @@ TEST(EditSession, IsDirtyUntilSavedOrUndoneToTheSavedText)
     editUndo(&s);
     EXPECT_TRUE(editDirty(s));
 }
+
+// The rows a cue writes stay where its line puts them: a row inserted or
+// deleted that would carry a key into them or out of them is refused with the
+// cue's line, and shifts that keep every key on its side go through.
+TEST(EditSession, RowEditsNeverCarryAKeyAcrossACuesRows)
+{
+    static const char* cue = "pulse b 1:00..2:00 1 4 X...\n";
+    EditSession s;
+    std::string why;
+    ASSERT_TRUE(editOpen(&s, std::string("track b\n    0  9\n    1:56 10\n") + cue, "rows.txt", &why)) << why;
+    for (int i = 0; i < 7; i++)
+        ASSERT_TRUE(editInsertRow(&s, {"b"}, 0, &why)) << "insert " << i << ": " << why;
+    EXPECT_FALSE(editInsertRow(&s, {"b"}, 0, &why));
+    EXPECT_EQ(why, "the cue on line 4 (pulse b 1:00..2:00 1 4 X...) writes rows 1:00 to 1:63 of b: a row inserted "
+                   "at 0:00 would carry the key at 1:63 out of them");
+
+    struct Case {
+        const char* keys;
+        bool insert;
+        int row;
+        const char* refusal;  // null: done
+    } cases[] = {
+        {"    0  9\n    0:63 10\n", true, 10, "would carry the key at 0:63 into them"},
+        {"    0  9\n    2:00 10\n", false, 10, "a row deleted at 0:10 would carry the key at 2:00 into them"},
+        {"    0  9\n    1:00 10\n", false, 10, "would carry the key at 1:00 out of them"},
+        {"    0  9\n    1:10 10\n    3:00 1\n", true, 10, nullptr},
+        {"    0  9\n    1:63 10\n", true, 128, nullptr},
+        {"    0  9\n    2:01 10\n", false, 10, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(editOpen(&s, std::string("track b\n") + c.keys + cue, "rows.txt", &why)) << why;
+        bool done = c.insert ? editInsertRow(&s, {"b"}, c.row, &why) : editDeleteRow(&s, {"b"}, c.row, &why);
+        EXPECT_EQ(done, !c.refusal) << why;
+        if (c.refusal) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        }
+    }
+}

@@ -246,6 +246,54 @@ TEST_F(Music, ClockKeepsToTheDevicesReport)
     }
 }
 
+// The stream plays a loop over and over where its sound is made: the position
+// runs from the loop's start to its end and goes back only there, by the
+// whole loop; a pause stays put inside it, music moved past its end plays on,
+// and without the loop the music plays through.
+TEST_F(Music, ALoopGoesBackToItsStartOnlyAtItsEnd)
+{
+    HSTREAM s = openTone();
+    ASSERT_NE(s, 0u);
+    const int64_t start = quobAudioSeconds2Bytes(s, 2.0), end = quobAudioSeconds2Bytes(s, 2.4);
+    const int64_t slack = quobAudioSeconds2Bytes(s, 0.1);
+    quobAudioSetLoop(s, start, end);
+    quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, 1.9));
+    quobAudioPlay(s, 0);
+    int64_t last = quobAudioGetPosition(s);
+    int wraps = 0, badWraps = 0, outside = 0;
+    auto began = std::chrono::steady_clock::now();
+    while (secondsSince(began) < 1.5 || wraps == 0) {
+        int64_t at = quobAudioGetPosition(s);
+        if (at < last) {
+            wraps++;
+            badWraps += last < end - slack || at >= start + slack;
+        }
+        outside += wraps > 0 && (at < start || at >= end);
+        last = at;
+        ASSERT_LT(secondsSince(began), 20.0) << "the loop never went round";
+        sleepMs(1);
+    }
+    EXPECT_EQ(badWraps, 0) << "of " << wraps << " wraps";
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(wraps, (int)(secondsSince(began) / 0.4) + 1) << "no faster than real time";
+
+    quobAudioPause(s);
+    int64_t paused = quobAudioGetPosition(s);
+    sleepMs(100);
+    EXPECT_EQ(quobAudioGetPosition(s), paused);
+    EXPECT_GE(paused, start);
+    EXPECT_LT(paused, end);
+
+    for (double from : {2.5, 2.2}) {
+        if (from < 2.4)
+            quobAudioSetLoop(s, 0, 0);
+        quobAudioSetPosition(s, quobAudioSeconds2Bytes(s, from));
+        quobAudioPlay(s, 0);
+        EXPECT_TRUE(waitForRow(s, 2.6 * 25)) << "from " << from << " s the music plays on past the loop";
+        quobAudioPause(s);
+    }
+}
+
 TEST_F(Music, SeeksOutsideTheStreamAreClamped)
 {
     HSTREAM s = openTone();

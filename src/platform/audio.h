@@ -57,6 +57,12 @@ int64_t quobAudioGetDevicePosition(HSTREAM stream);
 int64_t quobAudioGetLength(HSTREAM stream);
 // Moves to a byte position, clamped to the stream; playback state is kept.
 int quobAudioSetPosition(HSTREAM stream, int64_t bytes);
+// Plays the bytes [start, end) over and over (none when end <= start): music
+// that plays from before the end goes back to the start as the end is
+// reached, sample for sample, and the position goes back with it; music moved
+// past the end plays on. Moves keep the loop; setting it moves to the
+// position (dropping what is queued, as a move does).
+int quobAudioSetLoop(HSTREAM stream, int64_t startBytes, int64_t endBytes);
 double quobAudioBytes2Seconds(HSTREAM stream, int64_t bytes);
 // The byte position of the frame nearest to that time.
 int64_t quobAudioSeconds2Bytes(HSTREAM stream, double seconds);

@@ -14,6 +14,13 @@
 // behind the first frame of the new buffer), and between anchors the clock
 // runs on the performance counter. The silent device has no buffer requests,
 // so its clock is the real-time clock alone.
+//
+// A loop is played where the sound is made: the device thread decodes up to
+// the loop's end and goes on from its start within the same buffer, so the
+// loop is heard sample for sample. The clock counts frames along the path the
+// stream plays since it last moved, which runs on past the loop's end, and
+// the position is that path folded back into the loop: it never runs
+// backwards except by a whole loop, and only at its end.
 #include "platform/audio.h"
 #include "platform/audio_follow.h"
 #include "platform/audio_output.h"
@@ -37,7 +44,13 @@ struct QuobStream {
     int rate;
     int playing;
     int paused;
+    // Frames of the path played since the last move (the first is the frame
+    // moved to): decodeFrame, anchorFrame, floorFrame, startFrame and the
+    // following clock count along it.
     int64_t decodeFrame;   // next frame the decoder produces (device thread)
+    int64_t readFrame;     // the stream frame the decoder reads next
+    int64_t movedTo;       // the stream frame of the last move: the path's start
+    int64_t loopStart, loopEnd;  // stream frames [start, end) played over and over; none when end <= start
     int64_t anchorFrame;   // frame audible at anchorTicks
     uint64_t anchorTicks;
     int64_t floorFrame;    // the clock never reports less than this while playing
@@ -107,7 +120,55 @@ static void quobFlush()
     audio.filledFrames = 0;
 }
 
+// ---- the path and the loop ----
+
+// Whether the path goes round the loop: there is one, and the stream moved to
+// a frame before its end (music moved past the loop plays on).
+static int quobLooping()
+{
+    return stream.loopEnd > stream.loopStart && stream.movedTo < stream.loopEnd;
+}
+
+// The stream frame at a frame of the path.
+static int64_t quobStreamFrame(int64_t path)
+{
+    if (!quobLooping() || path < stream.loopEnd)
+        return path;
+    return stream.loopStart + (path - stream.loopEnd) % (stream.loopEnd - stream.loopStart);
+}
+
+// Where the path ends: never while it goes round the loop.
+static int64_t quobPathLength()
+{
+    return quobLooping() ? INT64_MAX : stream.length;
+}
+
 // ---- the device thread ----
+
+// Decodes the next frames of the path into out, from the loop's start again
+// at its end; past the decoder's end they stay silent, up to the stream's
+// length. The path's frames it gives.
+static int64_t quobDecodePath(unsigned char* out, int64_t frames)
+{
+    int64_t done = 0;
+    while (done < frames && stream.decodeFrame < quobPathLength()) {
+        int64_t at = quobStreamFrame(stream.decodeFrame);
+        int64_t end = quobLooping() ? stream.loopEnd : stream.length;
+        int64_t run = frames - done < end - at ? frames - done : end - at;
+        if (run <= 0)
+            break;
+        if (at != stream.readFrame && at < stream.decodedLength)
+            mpg123_seek(stream.decoder, (off_t)at, SEEK_SET);
+        size_t got = 0;
+        if (at < stream.decodedLength)
+            mpg123_read(stream.decoder, out + done * QUOB_AUDIO_FRAME_BYTES, (size_t)(run * QUOB_AUDIO_FRAME_BYTES),
+                        &got);
+        stream.readFrame = at + (int64_t)got / QUOB_AUDIO_FRAME_BYTES;
+        stream.decodeFrame += run;
+        done += run;
+    }
+    return done;
+}
 
 static void quobAudioFill(unsigned char* out, int bytes)
 {
@@ -122,14 +183,7 @@ static void quobAudioFill(unsigned char* out, int bytes)
         stream.startFrame = first;
         stream.deviceStart = deviceFrame;
     }
-    // Past the decoder's end the buffer stays silent, up to the stream's length.
-    if (first < stream.decodedLength) {
-        size_t done = 0;
-        mpg123_read(stream.decoder, out, (size_t)bytes, &done);
-    }
-    int64_t frames = bytes / QUOB_AUDIO_FRAME_BYTES;
-    int64_t left = stream.length - first;
-    stream.decodeFrame += frames < left ? frames : left > 0 ? left : 0;
+    quobDecodePath(out, bytes / QUOB_AUDIO_FRAME_BYTES);
     int64_t audible = first - audio.latencyFrames;
     if (audible > stream.anchorFrame) {
         stream.anchorFrame = audible;
@@ -311,8 +365,8 @@ static int quobDeviceFrame(int64_t* frame)
         return 0;
     int64_t heard = played - stream.deviceStart;
     *frame = stream.startFrame + (heard > 0 ? heard : 0);
-    if (*frame > stream.length)
-        *frame = stream.length;
+    if (*frame > quobPathLength())
+        *frame = quobPathLength();
     return 1;
 }
 
@@ -334,7 +388,8 @@ static int64_t quobFollowDevice(uint64_t now)
     return quobFollowUpdate(&stream.follow, device, seconds);
 }
 
-// Brings the clock up to now: the frame audible now, and the end of the stream.
+// Brings the clock up to now: the frame of the path audible now, and the end
+// of the stream.
 static int64_t quobCurrentFrame()
 {
     if (!stream.playing)
@@ -345,7 +400,7 @@ static int64_t quobCurrentFrame()
         frame = stream.decodeFrame;
     if (frame < stream.floorFrame)
         frame = stream.floorFrame;
-    if (frame >= stream.length) {
+    if (frame >= quobPathLength()) {
         frame = stream.length;
         stream.playing = 0;
         stream.anchorFrame = frame;
@@ -354,11 +409,20 @@ static int64_t quobCurrentFrame()
     return frame;
 }
 
-// Points the decoder and the clock at a frame (caller holds the lock).
+// The stream frame audible now.
+static int64_t quobAudibleFrame()
+{
+    return quobStreamFrame(quobCurrentFrame());
+}
+
+// Points the decoder and the clock at a stream frame, where a new path starts
+// (caller holds the lock).
 static void quobMoveTo(int64_t frame)
 {
     if (frame < stream.decodedLength)
         mpg123_seek(stream.decoder, (off_t)frame, SEEK_SET);
+    stream.readFrame = frame;
+    stream.movedTo = frame;
     stream.decodeFrame = frame;
     stream.startKnown = 0;
     quobSetAnchor(frame);
@@ -370,7 +434,7 @@ int quobAudioPlay(HSTREAM handle, int restart)
     if (!quobStreamValid(handle))
         return 0;
     quobAudioLock();
-    int64_t frame = restart ? 0 : quobCurrentFrame();
+    int64_t frame = restart ? 0 : quobAudibleFrame();
     int ok = frame < stream.length;
     if (ok && !stream.playing)
         quobMoveTo(frame);
@@ -416,7 +480,7 @@ int64_t quobAudioGetPosition(HSTREAM handle)
     if (!quobStreamValid(handle))
         return -1;
     quobAudioLock();
-    int64_t frame = quobCurrentFrame();
+    int64_t frame = quobAudibleFrame();
     quobAudioUnlock();
     return frame * QUOB_AUDIO_FRAME_BYTES;
 }
@@ -438,6 +502,7 @@ int64_t quobAudioGetDevicePosition(HSTREAM handle)
     quobAudioLock();
     int64_t frame = -1;
     int known = quobDeviceFrame(&frame);
+    frame = quobStreamFrame(frame);
     quobAudioUnlock();
     return known ? frame * QUOB_AUDIO_FRAME_BYTES : -1;
 }
@@ -457,6 +522,25 @@ int quobAudioSetPosition(HSTREAM handle, int64_t bytes)
     quobMoveTo(frame);
     if (frame >= stream.length)
         stream.playing = 0;
+    quobAudioUnlock();
+    return 1;
+}
+
+// The loop takes effect from the frame audible now, as a move there would.
+int quobAudioSetLoop(HSTREAM handle, int64_t startBytes, int64_t endBytes)
+{
+    if (!quobStreamValid(handle))
+        return 0;
+    quobAudioLock();
+    int64_t start = startBytes / QUOB_AUDIO_FRAME_BYTES, end = endBytes / QUOB_AUDIO_FRAME_BYTES;
+    start = start < 0 ? 0 : start > stream.length ? stream.length : start;
+    end = end < start ? start : end > stream.length ? stream.length : end;
+    if (start != stream.loopStart || end != stream.loopEnd) {
+        int64_t frame = quobAudibleFrame();
+        stream.loopStart = start;
+        stream.loopEnd = end;
+        quobMoveTo(frame);
+    }
     quobAudioUnlock();
     return 1;
 }

@@ -99,6 +99,12 @@ void quobMusicSetRow(HSTREAM stream, double row)
     quobAudioSetPosition(stream, quobAudioSeconds2Bytes(stream, row / QUOB_ROWS_PER_SECOND));
 }
 
+void quobMusicSetLoop(HSTREAM stream, int start, int end)
+{
+    quobAudioSetLoop(stream, quobAudioSeconds2Bytes(stream, start / QUOB_ROWS_PER_SECOND),
+                     quobAudioSeconds2Bytes(stream, end / QUOB_ROWS_PER_SECOND));
+}
+
 void quobMusicStop()
 {
     quobAudioStreamFree(quobMusic);

@@ -64,6 +64,9 @@ void quobMusicOpenSilent();
 void quobMusicStop();
 // Moves the music to a fractional row (the frame nearest to it).
 void quobMusicSetRow(HSTREAM stream, double row);
+// The music loops over rows [start, end), wrapping where its sound is made
+// (quobAudioSetLoop); end <= start: no loop.
+void quobMusicSetLoop(HSTREAM stream, int start, int end);
 // The audible row: seconds * 25 + 0.001.
 double quobMusicRow(HSTREAM stream);
 // Pauses when pause is non-zero, else resumes without restarting.

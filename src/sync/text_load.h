@@ -12,12 +12,6 @@
 // track the text leaves out gets none. A text that cannot be read or parsed
 // changes nothing: 1, with "PATH:LINE: what is wrong" (or the file's error) in
 // error. Each track of the text that the device does not hold (the show never
-// reads it) gets a note in notes: "PATH:LINE: track "NAME" is read by nothing
-// in the show", and "; did you mean "NAME"?" with the device's nearest name
-// when one is close (a misspelling leaves the real track without keys).
+// reads it) gets a note in notes, as sync_track_notes words it (its unread
+// notes): a misspelling leaves the real track without keys.
 int sync_load_text(SyncDevice* d, const char* path, std::string* error, std::vector<std::string>* notes);
-// The device's name nearest to name, by edits of single characters, when at
-// most a third of the longer name's characters differ; empty when none is.
-std::string sync_nearest_track_name(const SyncDevice* d, const std::string& name);
-// The same among a list of names.
-std::string sync_nearest_name(const std::vector<std::string>& names, const std::string& name);

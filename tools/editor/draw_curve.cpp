@@ -7,14 +7,6 @@
 static const ImU32 CURVE_COLOURS[] = {IM_COL32(240, 200, 90, 255), IM_COL32(110, 200, 250, 255),
                                       IM_COL32(240, 120, 160, 255), IM_COL32(140, 230, 130, 255)};
 
-// A key being dragged to a new value.
-struct CurveDrag {
-    std::string track;
-    int row = -1;
-    float value = 0;
-};
-static CurveDrag drag;
-
 struct CurveFrame {
     ImVec2 topLeft, size;
     int firstRow, rows;
@@ -69,33 +61,24 @@ static void drawTrackCurve(EditorView* v, const CurveFrame& f, const SyncTextTra
         if (k.row < f.firstRow || k.row > f.firstRow + f.rows)
             continue;
         bool cued = sync_doc_cue_at(v->session.doc, t.name, k.row) >= 0;
-        bool dragged = drag.track == t.name && drag.row == k.row;
-        ImVec2 p = curvePoint(f, k.row, dragged ? drag.value : k.value);
+        bool dragged = v->drag.track == t.name && v->drag.row == k.row;
+        ImVec2 p = curvePoint(f, k.row, dragged ? v->drag.value : k.value);
         draw->AddCircleFilled(p, 4.5f, cued ? IM_COL32(255, 170, 60, 255) : colour);
         float dx = io.MousePos.x - p.x, dy = io.MousePos.y - p.y;
-        if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && dx * dx + dy * dy < 49) {
-            editorMoveTo(v, k.row, column, false);
-            if (!cued)
-                drag = CurveDrag{t.name, k.row, k.value};
-        }
+        if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && dx * dx + dy * dy < 49)
+            editorGrabKey(v, column, k.row);
     }
 }
 
 // A dragged handle follows the mouse up and down; its value is set on release.
 static void followDrag(EditorView* v, const CurveFrame& f)
 {
-    if (drag.row < 0)
+    if (v->drag.row < 0)
         return;
     ImGuiIO& io = ImGui::GetIO();
-    drag.value = f.low + (f.topLeft.y + f.size.y - io.MousePos.y) / f.size.y * (f.high - f.low);
-    if (ImGui::IsMouseDown(ImGuiMouseButton_Left))
-        return;
-    std::string why;
-    if (editSetValue(&v->session, drag.track, drag.row, drag.value, &why))
-        editorRefresh(v);
-    else
-        v->message = why;
-    drag = CurveDrag{};
+    editorDragKey(v, f.low + (f.topLeft.y + f.size.y - io.MousePos.y) / f.size.y * (f.high - f.low));
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        editorDropKey(v);
 }
 
 void editorDrawCurves(EditorView* v, const GridLayout& g, ImVec2 topLeft, ImVec2 size)

@@ -109,10 +109,11 @@ static void drawCell(const EditorView& v, const GridLayout& g, ImDrawList* draw,
         snprintf(text, sizeof text, "  .");
         colour = NONE;
     } else if (cell.key) {
-        snprintf(text, sizeof text, "%.4g%c", cell.value, INTERPOLATION_MARK[cell.interpolation & 3]);
+        snprintf(text, sizeof text, "%s%c", editorValueText(cell.value).c_str(),
+                 INTERPOLATION_MARK[cell.interpolation & 3]);
         colour = cell.cued ? CUE : TEXT;
     } else {
-        snprintf(text, sizeof text, "%.4g", cell.value);
+        snprintf(text, sizeof text, "%s", editorValueText(cell.value).c_str());
         colour = cell.cued ? CUE_DIM : DIM;
     }
     draw->AddText(ImVec2(layoutColumnX(g, i) + 4, layoutRowY(g, row) + 1), colour, text);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cue_panel.h"
 #include "layout.h"
 #include "sync/text.h"
 
@@ -9,7 +10,7 @@
 static const char* const KEY_HELP[][2] = {
     {"arrows, PgUp/PgDn, Home/End", "move"},
     {"Shift + move, mouse drag", "select a block"},
-    {"digits . - then Enter", "set a key"},
+    {"digits . - e then Enter", "set a key"},
     {"I", "hold, lerp, ease, square"},
     {"Delete", "remove the key (or block's)"},
     {"Ctrl+C / X / V", "copy / cut / paste"},
@@ -46,9 +47,7 @@ static void diskNote(const EditorView& v)
 static void cueList(EditorView* v)
 {
     const std::string track = v->columns.empty() ? "" : v->columns[v->column].name;
-    int under = sync_doc_cue_at(v->session.doc, track, v->row);
-    if (under >= 0 && under != v->cue)
-        v->cue = under;
+    editorFollowCue(v);
     ImGui::Text("Cues of %s", track.c_str());
     for (int i = 0; i < (int)v->session.doc.cues.size(); i++) {
         const SyncDocCue& c = v->session.doc.cues[i];
@@ -57,32 +56,25 @@ static void cueList(EditorView* v)
         char label[160];
         snprintf(label, sizeof label, "%4d  %.120s", c.line + 1, c.text.c_str());
         if (ImGui::Selectable(label, i == v->cue))
-            v->cue = i;
+            editorChooseCue(v, i);
     }
 }
 
-// The chosen cue's text, edited in place; Enter applies it.
+// The chosen cue's text, edited in place; Enter applies it. The field is
+// keyed to the cue and the document's revision: a field being typed in keeps
+// its own copy, which a changed document must replace.
 static void cueEditor(EditorView* v)
 {
-    if (v->cue < 0) {
-        v->cueShown = -1;
+    if (v->cue < 0)
         return;
-    }
-    if (v->cueShown != v->cue)
-        v->cueText = v->session.doc.cues[v->cue].text;
-    v->cueShown = v->cue;
     ImGui::TextWrapped("Line %d (Enter applies):", v->session.doc.cues[v->cue].line + 1);
     ImGui::SetNextItemWidth(-1);
-    if (!ImGui::InputText("##cue", &v->cueText, ImGuiInputTextFlags_EnterReturnsTrue))
-        return;
-    std::string why;
-    if (editSetCue(&v->session, v->cue, v->cueText, &why)) {
-        v->message = "cue on line " + std::to_string(v->session.doc.cues[v->cue].line + 1) + " changed";
-        editorRefresh(v);
-        v->cueShown = -1;
-    } else {
-        v->message = why;
-    }
+    ImGui::PushID(v->cueShown);
+    ImGui::PushID(v->cueRevision);
+    if (ImGui::InputText("##cue", &v->cueText, ImGuiInputTextFlags_EnterReturnsTrue))
+        editorApplyCue(v);
+    ImGui::PopID();
+    ImGui::PopID();
 }
 
 void editorDrawPanel(EditorView* v)

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "recovery.h"
 #include "support/file_read.h"
 #include "sync/cues.h"
 #include "sync/music.h"
-#include "sync/text_load.h"
 #include "sync/track.h"
+#include "sync/track_notes.h"
 
 void editorOpen(EditorView* v, const std::string& path)
 {
@@ -32,26 +35,19 @@ void editorRetryLoad(EditorView* v)
     editorRefresh(v);
 }
 
-// What the editor says about names: tracks of the text the show does not
-// read (with the name likely meant), and tracks the show reads that the text
-// leaves out.
+// What the editor says about names, as the show says it: tracks of the text
+// the show does not read (with the name likely meant), and tracks the show
+// reads that the text leaves out; cues count as the tracks they write.
 static void editorNotes(EditorView* v)
 {
     v->notes.clear();
-    std::string missing;
-    for (const SyncDocTrack& t : v->session.doc.tracks) {
-        if (std::find(v->showTracks.begin(), v->showTracks.end(), t.name) != v->showTracks.end())
-            continue;
-        std::string note = "line " + std::to_string(t.line + 1) + ": track \"" + t.name +
-                           "\" is read by nothing in the show";
-        std::string nearest = sync_nearest_name(v->showTracks, t.name);
-        v->notes.push_back(nearest.empty() ? note : note + "; did you mean \"" + nearest + "\"?");
-    }
-    for (const std::string& name : v->showTracks)
-        if (sync_doc_find_track(v->session.doc, name) < 0)
-            missing += (missing.empty() ? "" : ", ") + name;
-    if (!missing.empty())
-        v->notes.push_back("the show reads these tracks, which the text leaves out (they read 0): " + missing);
+    if (!v->loadProblem.empty())
+        return;
+    SyncTrackNotes notes =
+        sync_track_notes(v->expanded, v->showTracks, std::filesystem::path(v->path).filename().string());
+    v->notes = notes.unread;
+    if (!notes.unwritten.empty())
+        v->notes.push_back(notes.unwritten);
 }
 
 // Each column's expanded track and cue rows, found once an edit rather than
@@ -79,7 +75,9 @@ void editorRefresh(EditorView* v)
         std::string error;
         if (!sync_doc_expand(v->session.doc, &v->expanded, &error))
             v->message = error;
-        for (const SyncDocTrack& t : v->session.doc.tracks)
+        // The tracks cues make have columns too: a cue on a misspelled name
+        // stays in sight.
+        for (const SyncTextTrack& t : v->expanded)
             names.push_back(t.name);
     }
     v->columns = editorColumns(v->showTracks, names);
@@ -144,6 +142,8 @@ void editorPlayPause(EditorView* v)
     if (!playing)
         quobMusicSetRow(v->stream, v->row);
     quobMusicPause(v->stream, playing);
+    if (playing)
+        v->row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
     v->clockMoved = true;
 }
 
@@ -151,13 +151,11 @@ void editorFollowMusic(EditorView* v)
 {
     if (!editorPlaying(*v))
         return;
-    double row = quobMusicRow(v->stream);
-    if (v->loopEnd > v->loopStart && row >= v->loopEnd) {
-        quobMusicSetRow(v->stream, v->loopStart);
-        row = v->loopStart;
+    int row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
+    // Back by a loop: the music went round it, and the show goes with it.
+    if (row < v->row)
         v->clockMoved = true;
-    }
-    v->row = std::clamp((int)row, 0, (int)EDITOR_LAST_ROW);
+    v->row = row;
 }
 
 bool editorPlaying(const EditorView& v)
@@ -185,13 +183,20 @@ void editorToggleLoop(EditorView* v)
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     if (!v->selecting) {
-        v->loopStart = v->loopEnd = 0;
+        editorSetLoop(v, 0, 0);
         v->message = "no loop";
         return;
     }
-    v->loopStart = r0;
-    v->loopEnd = r1 + 1;
+    editorSetLoop(v, r0, r1 + 1);
     v->message = "the music loops over rows " + std::to_string(r0) + " to " + std::to_string(r1);
+}
+
+void editorSetLoop(EditorView* v, int start, int end)
+{
+    v->loopStart = end > start ? start : 0;
+    v->loopEnd = end > start ? end : 0;
+    if (v->stream)
+        quobMusicSetLoop(v->stream, v->loopStart, v->loopEnd);
 }
 
 static std::string cursorTrack(const EditorView& v)
@@ -199,12 +204,16 @@ static std::string cursorTrack(const EditorView& v)
     return v.columns.empty() ? "" : v.columns[v.column].name;
 }
 
-// The result of an edit in the message line, and the view after it.
-static void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said)
+void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said)
 {
     v->message = done ? said : why;
-    if (done)
-        editorRefresh(v);
+    if (!done)
+        return;
+    std::vector<std::string> before = v->notes;
+    editorRefresh(v);
+    for (const std::string& note : v->notes)
+        if (std::find(before.begin(), before.end(), note) == before.end())
+            v->message += "; " + note;
 }
 
 void editorType(EditorView* v, char c)
@@ -226,7 +235,8 @@ static void editorGoTo(EditorView* v)
     v->goingTo = false;
     if (v->typed.empty())
         return;
-    long pattern = strtol(v->typed.c_str(), nullptr, 10);
+    // Clamped before it is multiplied: up to 24 digits were typed.
+    long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / 64 + 1);
     editorMoveTo(v, (int)std::min(pattern * 64, (long)EDITOR_LAST_ROW), v->column, false);
     v->message = "pattern " + v->typed;
     v->typed.clear();
@@ -387,4 +397,50 @@ EditorCell editorCell(const EditorView& v, int column, int row)
     else if (at != t.keys.begin())
         cell.interpolation = (at - 1)->interpolation;
     return cell;
+}
+
+void editorGrabKey(EditorView* v, int column, int row)
+{
+    editorMoveTo(v, row, column, false);
+    v->drag = EditorDrag{};
+    if (v->columns.empty())
+        return;
+    EditorCell cell = editorCell(*v, v->column, v->row);
+    if (cell.key && !cell.cued)
+        v->drag = EditorDrag{v->columns[v->column].name, v->row, cell.value, v->revision};
+}
+
+void editorDragKey(EditorView* v, float value)
+{
+    if (v->drag.row >= 0)
+        v->drag.value = value;
+}
+
+void editorDropKey(EditorView* v)
+{
+    EditorDrag drag = v->drag;
+    v->drag = EditorDrag{};
+    if (drag.row < 0)
+        return;
+    if (drag.revision != v->revision) {
+        v->message = "the key was not moved: the keys changed while it was dragged";
+        return;
+    }
+    std::string why;
+    editorDone(v, editSetValue(&v->session, drag.track, drag.row, drag.value, &why), why,
+               drag.track + " = " + editorValueText(drag.value));
+}
+
+std::string editorValueText(float value)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.4g", value);
+    std::string out = text;
+    size_t e = out.find('e');
+    if (e == std::string::npos)
+        return out;
+    // "e+05" is written "e5" and "e-05" "e-5": digits, '.', '-' and 'e' type it.
+    std::string sign = out[e + 1] == '-' ? "-" : "";
+    size_t digits = out.find_first_not_of("+-0", e + 1);
+    return out.substr(0, e + 1) + sign + (digits == std::string::npos ? "0" : out.substr(digits));
 }

@@ -17,6 +17,15 @@
 // The rows the grid covers: the show's.
 enum { EDITOR_LAST_ROW = QUOB_SHOW_END_ROW, EDITOR_PAGE_ROWS = 16 };
 
+// A key of the curve view held by the mouse: its track and row, and the value
+// it is dragged to. Dropped, it is one edit.
+struct EditorDrag {
+    std::string track;
+    int row = -1;  // -1: no key is held
+    float value = 0;
+    int revision = 0;  // of the document when it was taken
+};
+
 struct EditorView {
     std::string path;
     EditSession session;
@@ -28,7 +37,7 @@ struct EditorView {
     std::vector<SyncTextTrack> expanded;  // the document's tracks with their cues written out
     std::vector<int> expandedOf;          // for each column, its track in expanded, or -1
     std::vector<std::vector<std::pair<int, int>>> cueRows;  // for each column, the rows [from, to) cues write
-    std::vector<std::string> notes;       // names the show does not read, tracks the text lacks
+    std::vector<std::string> notes;       // names the show does not read, tracks the text lacks (sync_track_notes)
     int revision = 0;                     // counts the refreshes: what follows the document looks again when it moves
 
     int row = 0, column = 0;  // the cursor; column indexes columns
@@ -42,7 +51,9 @@ struct EditorView {
     EditClip clip;
     int cue = -1;  // the cue shown in the side panel
     int cueShown = -1;    // the cue whose text cueText holds
+    int cueRevision = -1;  // the document's revision cueText was taken at
     std::string cueText;  // the cue's text as it is being edited
+    EditorDrag drag;
     std::string message;
 
     MusicStrip music;
@@ -72,10 +83,10 @@ std::vector<std::string> editorBlockTracks(const EditorView& v, int firstColumn,
 void editorMoveTo(EditorView* v, int row, int column, bool extend);
 // The next column shown, left (-1) or right (1) of the cursor's.
 int editorStepColumn(const EditorView& v, int direction);
-// The music plays from the cursor's row, or pauses.
+// The music plays from the cursor's row, or pauses, and the cursor takes the
+// row it paused at.
 void editorPlayPause(EditorView* v);
-// Before every frame: while the music plays, the cursor follows it, and
-// music that plays past the loop's end goes back to its start.
+// Before every frame: while the music plays, the cursor follows it.
 void editorFollowMusic(EditorView* v);
 // Whether the music plays, and where it is (the cursor's row without music).
 bool editorPlaying(const EditorView& v);
@@ -85,6 +96,9 @@ double editorClockRow(const EditorView& v);
 void editorFollowClock(EditorView* v, double row, bool playing);
 // L: the loop over the selected block's rows, or no loop without a block.
 void editorToggleLoop(EditorView* v);
+// The music loops over rows [start, end) (no loop when end <= start),
+// wrapping where its sound is made.
+void editorSetLoop(EditorView* v, int start, int end);
 
 // The actions of the keys: each sets message when it is refused or says
 // something. A value typed is set by editorEnter.
@@ -105,6 +119,22 @@ void editorToggleBookmark(EditorView* v);
 void editorNextBookmark(EditorView* v, int direction);
 void editorFoldGroup(EditorView* v);
 void editorStartGoTo(EditorView* v);
+// After an edit: the message says what was done (or why it was refused), and
+// with a done edit the view follows the document and the message adds the
+// notes the edit brought (a cue on a track nothing reads).
+void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said);
+
+// The curve view's keys: a click on a key moves the cursor there and holds
+// the key unless a cue writes it; the mouse drags it to a value; dropped, the
+// value is set as one edit (refused when the document changed meanwhile).
+void editorGrabKey(EditorView* v, int column, int row);
+void editorDragKey(EditorView* v, float value);
+void editorDropKey(EditorView* v);
+
+// How the grid writes a value: four significant digits, and an exponent
+// written as it is typed ("2.295e-5", "1e10"), so that every value shown can
+// be typed back.
+std::string editorValueText(float value);
 
 // The value and interpolation the grid shows at a row of a track, and whether
 // the track has a key there, and whether a cue wrote it.

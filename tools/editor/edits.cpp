@@ -291,17 +291,52 @@ static bool editShift(SyncDocument* doc, const std::vector<std::string>& tracks,
     return true;
 }
 
+// Why a row inserted (by 1) or deleted (by -1) at row may not move the key
+// at `at` of the track: it would carry it into the cue's rows or out of them.
+static std::string editCarried(const SyncDocCue& cue, const std::string& track, int row, int by, int at)
+{
+    bool inside = cue.from <= at && at < cue.to;
+    return "the cue on line " + std::to_string(cue.line + 1) + " (" + cue.text + ") writes " +
+           editRows(cue.from, cue.to - 1) + " of " + track + ": a row " + (by > 0 ? "inserted" : "deleted") +
+           " at " + sync_format_row(row) + " would carry the key at " + sync_format_row(at) +
+           (inside ? " out of them" : " into them");
+}
+
+// A cue's rows stay where its line puts them while the keys around them
+// move: a shift that would carry a key of the track into the rows a cue
+// writes, or out of them, is refused, naming the cue's line.
+static bool editShiftKeepsCues(const SyncDocument& doc, const std::vector<std::string>& tracks, int row, int by,
+                               std::string* why)
+{
+    for (const std::string& name : tracks) {
+        std::vector<int> moved = editKeyRows(doc, sync_doc_find_track(doc, name), by > 0 ? row : row + 1LL, INT_MAX);
+        for (const SyncDocCue& cue : doc.cues) {
+            if (cue.track != name)
+                continue;
+            for (int at : moved) {
+                long long to = (long long)at + by;
+                if ((cue.from <= at && at < cue.to) != (cue.from <= to && to < cue.to)) {
+                    *why = editCarried(cue, name, row, by, at);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool editInsertRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why)
 {
     return editApply(s, why, [&](SyncDocument* doc) {
-        return editOutsideCues(*doc, tracks, row, row, why) && editShift(doc, tracks, row, 1, why);
+        return editOutsideCues(*doc, tracks, row, row, why) && editShiftKeepsCues(*doc, tracks, row, 1, why) &&
+               editShift(doc, tracks, row, 1, why);
     });
 }
 
 bool editDeleteRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why)
 {
     return editApply(s, why, [&](SyncDocument* doc) {
-        if (!editOutsideCues(*doc, tracks, row, row, why))
+        if (!editOutsideCues(*doc, tracks, row, row, why) || !editShiftKeepsCues(*doc, tracks, row, -1, why))
             return false;
         editClear(doc, tracks, row, row);
         return editShift(doc, tracks, row, -1, why);

@@ -66,7 +66,9 @@ bool editPaste(EditSession* s, const EditClip& clip, const std::vector<std::stri
                std::string* why);
 // Inserting a row moves every key at or below row one row down; deleting
 // one removes the key at row and moves the keys below one row up. Only in the
-// tracks named (one step).
+// tracks named (one step). A cue's rows do not move with them: a row edit that
+// would carry a key into the rows a cue writes on its track, or out of them,
+// is refused with the cue's line.
 bool editInsertRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why);
 bool editDeleteRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why);
 // Replaces the text of cue number cue (in the document's order).

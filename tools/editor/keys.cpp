@@ -59,7 +59,7 @@ static bool controlKey(EditorView* v, const SDL_Keysym& key)
     }
 }
 
-// A digit, a point or a minus of either keyboard.
+// A digit, a point or a minus of either keyboard, or the E of an exponent.
 static char typedChar(const SDL_Keysym& key)
 {
     if (key.sym >= SDLK_0 && key.sym <= SDLK_9)
@@ -70,6 +70,7 @@ static char typedChar(const SDL_Keysym& key)
     case SDLK_KP_0: return '0';
     case SDLK_PERIOD: case SDLK_KP_PERIOD: return '.';
     case SDLK_MINUS: case SDLK_KP_MINUS: return '-';
+    case SDLK_e: return 'e';
     default: return 0;
     }
 }

@@ -409,27 +409,24 @@ TEST_F(LinkEditor, APeerWithoutTheKeyIsRefusedBeforeAnyKeyIsSent)
     for (const Case& c : cases) {
         ScriptedShow* show = connect();
         show->send(sync_link_hello(quobShowTrackNames(), c.keyed, showChallenge));
-        std::string said =
-            framesUntil([&] { return show->count(SYNC_LINK_HELLO) > 0 && (!c.keyed || show->count(SYNC_LINK_PROOF) > 0); });
+        std::string said = framesUntil([&] { return show->count(SYNC_LINK_HELLO) > 0 || show->closed; });
         ASSERT_EQ(show->count(SYNC_LINK_HELLO), 1) << c.what;
-        const SyncLinkMessage& hello = *show->last(SYNC_LINK_HELLO);
+        const SyncLinkMessage hello = *show->last(SYNC_LINK_HELLO);
         EXPECT_TRUE(hello.keyed);
-        if (c.keyed) {
-            ASSERT_EQ(show->count(SYNC_LINK_PROOF), 1) << c.what;
-            EXPECT_EQ(show->last(SYNC_LINK_PROOF)->proof,
-                      sync_link_prove("sesame", SYNC_LINK_EDITOR, showChallenge, hello.challenge));
+        if (c.keyed)
             show->send(sync_link_proof(sync_link_prove(c.key, SYNC_LINK_SHOW, showChallenge, hello.challenge)));
-        }
         said += framesUntil([&] { return show->last(SYNC_LINK_REFUSE) || show->count(SYNC_LINK_KEYS) == 31; });
         if (*c.refusal) {
             ASSERT_NE(show->last(SYNC_LINK_REFUSE), nullptr) << c.what << ": " << said;
             EXPECT_TRUE(has(show->last(SYNC_LINK_REFUSE)->text, c.refusal)) << c.what;
-            EXPECT_EQ(show->count(SYNC_LINK_KEYS), 0) << c.what;
+            EXPECT_EQ(show->count(SYNC_LINK_KEYS) + show->count(SYNC_LINK_PROOF), 0) << c.what;
             EXPECT_TRUE(has(said, std::string("no link with the show at 127.0.0.1:")));
             skew += EDITOR_LINK_REFUSALS_EVERY_MS;  // each said in full
         } else {
             EXPECT_EQ(show->count(SYNC_LINK_KEYS), 31) << c.what << ": " << said;
             EXPECT_EQ(link.stage, EDITOR_LINK_LINKED);
+            ASSERT_EQ(show->got[1].type, SYNC_LINK_PROOF) << "the editor's proof before anything else";
+            EXPECT_EQ(show->got[1].proof, sync_link_prove("sesame", SYNC_LINK_EDITOR, showChallenge, hello.challenge));
         }
     }
 }

@@ -14,9 +14,11 @@
 //                              as uint8 length and bytes. The show names
 //                              every track it reads; the editor names none.
 //   PROOF  (both ways)         SYNC_LINK_PROOF_BYTES: sync_link_prove for the
-//                              sender's role. Sent right after the peer's
-//                              HELLO when both ends hold a key; nothing else
-//                              goes to a peer before its proof is checked.
+//                              sender's role, when both ends hold a key: the
+//                              show's right after the editor's HELLO, the
+//                              editor's once the show's holds (else it
+//                              refuses). Nothing else goes to a peer before
+//                              its proof is checked.
 //   KEYS   (editor to show)    a name, uint32 total, uint32 first, uint32
 //                              count, then count keys: int32 row (strictly
 //                              increasing), float32 value (finite), uint8

@@ -200,20 +200,21 @@ static std::string greet(EditorLink* link, EditorView* v, const SyncLinkMessage&
     if (m.keyed != keyed)
         return keyed ? "the show holds no key, and this editor asks for one (QUOB_EDITOR_KEY)"
                      : "the show holds a key, and this editor none (start it with --key)";
-    if (!keyed) {
+    if (keyed)
+        link->stage = EDITOR_LINK_PROVING;
+    else
         linkUp(link, v, now);
-        return "";
-    }
-    link->outgoing += sync_link_proof(sync_link_prove(link->key, SYNC_LINK_EDITOR, m.challenge, link->challenge));
-    link->stage = EDITOR_LINK_PROVING;
     return "";
 }
 
+// The show proves first; the editor's proof follows once the show's holds, so
+// that a show refused here is told why rather than closing on its own.
 static std::string checkProof(EditorLink* link, EditorView* v, const SyncLinkMessage& m, uint32_t now)
 {
     std::string expected = sync_link_prove(link->key, SYNC_LINK_SHOW, link->showChallenge, link->challenge);
     if (!quobSameBytes(m.proof, expected))
         return "the show's key is not this editor's";
+    link->outgoing += sync_link_proof(sync_link_prove(link->key, SYNC_LINK_EDITOR, link->showChallenge, link->challenge));
     linkUp(link, v, now);
     return "";
 }

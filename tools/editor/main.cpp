@@ -93,7 +93,7 @@ static int run(const std::string& path, const std::string& address, const std::s
     }
     musicStripOpen(&v.music, QUOB_EDITOR_STRUCTURE, QUOB_SOUNDTRACK);
     if (!v.music.problem.empty())
-        fprintf(stderr, "quob-editor: no sections or drum hits: %s\n", v.music.problem.c_str());
+        fprintf(stderr, "quob-editor: no sections or drum hits: %s\n", quobPrintable(v.music.problem).c_str());
     openMusic(&v);
     EditorLink link;
     openLink(&link, address, key, &v);

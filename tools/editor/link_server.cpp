@@ -295,7 +295,7 @@ static void receive(EditorLink* link, EditorView* v, uint32_t now)
     SyncLinkMessage m;
     std::string why;
     size_t size = (size_t)got;
-    int read;
+    int read = 0;
     while (link->peer != QUOB_NO_SOCKET && (read = sync_link_read(&link->reader, bytes, size, &m, &why)) == 1) {
         size = 0;
         why = apply(link, v, m, now);

@@ -459,3 +459,23 @@ TEST_F(LinkEditor, AShowThatReadsNothingIsDroppedAfterTheTimeoutAlone)
     EXPECT_TRUE(has(said, "the link to the show at 127.0.0.1:")) << said;
     EXPECT_TRUE(has(said, "ended: the show read nothing for 5.0 s")) << said;
 }
+
+// Listening where other machines reach the editor is said, with or without a
+// key; on the loopback nothing is.
+TEST_F(LinkEditor, ListeningBeyondTheLoopbackIsSaid)
+{
+    EXPECT_EQ(editorLinkExposure(link), "");
+    EXPECT_EQ(editorLinkStatus(link), "waiting for the show on 127.0.0.1:" + std::to_string(port));
+    for (const char* key : {"", "sesame"}) {
+        EditorLink open;
+        open.key = key;
+        std::string why;
+        ASSERT_TRUE(editorLinkListen(&open, "0.0.0.0:" + std::to_string(port + 1), &why)) << why;
+        EXPECT_TRUE(has(editorLinkExposure(open), "listening on 0.0.0.0:" + std::to_string(port + 1) +
+                                                      ", which other machines reach: a show there may link"));
+        EXPECT_TRUE(has(editorLinkExposure(open), *key ? "it must prove it holds the key first" : "--key makes"));
+        EXPECT_TRUE(has(editorLinkStatus(open), *key ? "(open to other machines, with a key)"
+                                                      : "(open to other machines, without a key)"));
+        editorLinkClose(&open);
+    }
+}

@@ -40,7 +40,7 @@ static bool link(Ends* e, int port)
     if (!editorLinkListen(&e->server, "127.0.0.1:" + std::to_string(port), &why))
         return fprintf(stderr, "link_bench: %s\n", why.c_str()), false;
     quobLinkStart(&e->show, "127.0.0.1", port, e->device, quobMusic, &e->navigation);
-    for (int i = 0; i < 2000 && !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty()); i++) {
+    for (int i = 0; i < 2000 && !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty() && e->server.sending.empty()); i++) {
         editorLinkFrame(&e->server, &e->editor, quobSysMilliseconds());
         quobLinkFrame(&e->show, quobSysMilliseconds());
     }

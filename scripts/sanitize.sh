@@ -16,7 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 targets=(all)
 if [ "${1:-}" = --quick ]; then
     shift
-    targets=(quob_unit_tests quob_timeline_tests)
+    targets=(quob_unit_tests quob_timeline_tests quob_editor_tests quob_link_editor_tests)
     set -- -L quick "$@"
 fi
 "$top/scripts/install-deps.sh"

@@ -147,8 +147,9 @@ TEST(AuthorTracks, AFolderWithoutTheTextLeavesTheTracksAlone)
 }
 
 // Linked to the editor, a save there must not apply its keys a second time:
-// the text waits, and is read once the link ends if it changed meanwhile.
-TEST(AuthorTracks, TheTextWaitsWhileTheEditorIsFollowedAndIsReadAfterIfItChanged)
+// the text waits. When the link ends the tracks go back to the saved text,
+// changed or not: the editor's last keys may never have been saved.
+TEST(AuthorTracks, TheTextWaitsWhileTheEditorIsFollowedAndIsReadAgainWhenTheLinkEnds)
 {
     std::filesystem::path text = testTempDir() / "choreography.txt";
     writeFile(text, "track a\n 0 1\n");
@@ -169,13 +170,21 @@ TEST(AuthorTracks, TheTextWaitsWhileTheEditorIsFollowedAndIsReadAfterIfItChanged
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(quobTrackValue(d->trackList[0], 5.0), 7.0f);
 
+    testing::internal::CaptureStderr();
     quobSourcesFollowEditor(&s, 0);
-    polledStderr(&s, &applied);
+    std::string said = testing::internal::GetCapturedStderr();
+    said += polledStderr(&s, &applied);
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(quobTrackValue(d->trackList[0], 5.0), 22.0f);
+    EXPECT_EQ(said, "QUOB author: the link to the editor ended: the tracks go back to the saved choreography.txt\n"
+                    "QUOB author: tracks read from " + text.string() + "\n");
     quobSourcesFollowEditor(&s, 1);
+    sync_set_keys(d->trackList[0], &fromEditor, 1);  // unsaved in an editor that then crashed
     quobSourcesFollowEditor(&s, 0);
     polledStderr(&s, &applied);
-    EXPECT_EQ(applied, 0) << "an unchanged text is not read again";
+    EXPECT_EQ(applied, 1) << "an unchanged text is read again too";
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 5.0), 22.0f);
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(applied, 0) << "once";
     sync_device_free(d);
 }

@@ -16,6 +16,7 @@
 #include "common/winproc.h"
 #include "demo/shaders.h"
 #include "platform/sys.h"
+#include "support/printable.h"
 #include "sync/music.h"
 #include "sync/track.h"
 
@@ -63,10 +64,11 @@ void quobAuthorStart()
     quobAuthor.started = 1;
     std::error_code error;
     if (!std::filesystem::is_directory(quobAuthor.folder, error)) {
-        fprintf(stderr, "QUOB author: %s is not a folder: no source is watched\n", quobAuthor.folder.c_str());
+        fprintf(stderr, "QUOB author: %s is not a folder: no source is watched\n",
+                quobPrintable(quobAuthor.folder).c_str());
         return;
     }
-    fprintf(stderr, "QUOB author: watching %s\n", quobAuthor.folder.c_str());
+    fprintf(stderr, "QUOB author: watching %s\n", quobPrintable(quobAuthor.folder).c_str());
     quobSourcesWatch(&quobAuthor.sources, quobAuthor.folder, quobSync, demoShaderTable, DEMO_SHADER_COUNT);
     quobSourcesPoll(&quobAuthor.sources);
 }
@@ -104,7 +106,8 @@ void quobAuthorLinkToEditor()
     std::string host = "127.0.0.1";
     int port = SYNC_LINK_DEFAULT_PORT;
     if (editor && !sync_link_address(editor, &host, &port)) {
-        fprintf(stderr, "QUOB author: QUOB_EDITOR=\"%s\" is not HOST:PORT: no link to the editor\n", editor);
+        fprintf(stderr, "QUOB author: QUOB_EDITOR=\"%s\" is not HOST:PORT: no link to the editor\n",
+                quobPrintable(editor).c_str());
         return;
     }
     quobLinkStart(&quobAuthor.link, host, port, quobSync, quobMusic, &quobAuthor.navigation);

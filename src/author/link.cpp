@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sys.h"
+#include "support/printable.h"
+#include "support/sha256.h"
 #include "sync/music.h"
 #include "sync/track.h"
 
@@ -11,9 +14,10 @@ static const double QUOB_LINK_ROWS_PER_MS = 0.025;
 // Less than any key moves the music: a row read back within it is unmoved.
 static const double QUOB_LINK_SAME_ROW = 0.01;
 
+// Lines hold the editor's words and names: one printable line each.
 static void quobLinkSay(const std::string& text)
 {
-    fprintf(stderr, "QUOB author: %s\n", text.c_str());
+    fprintf(stderr, "QUOB author: %s\n", quobPrintable(text).c_str());
     fflush(stderr);
 }
 
@@ -41,8 +45,10 @@ void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* d
     l->host = host;
     l->port = port;
     l->retryMs = QUOB_LINK_RETRY_MS;
-    l->timeoutMs = QUOB_LINK_TIMEOUT_MS;
+    l->timeoutMs = SYNC_LINK_TIMEOUT_MS;
     l->log = getenv("QUOB_LINK_LOG") != nullptr;
+    const char* key = getenv("QUOB_EDITOR_KEY");
+    l->key = key ? key : "";
     l->state = QUOB_LINK_WAITING;
     l->socket = QUOB_NO_SOCKET;
     l->tryNow = 1;
@@ -61,6 +67,8 @@ static void quobLinkClose(QuobLink* l, int state, uint32_t now)
     l->socket = QUOB_NO_SOCKET;
     l->reader = SyncLinkReader{};
     l->out.clear();
+    l->partsName.clear();
+    l->parts.clear();
     l->state = state;
     l->stateSince = now;
 }
@@ -148,10 +156,13 @@ static void quobLinkCheckConnected(QuobLink* l, uint32_t now)
         return;
     l->state = QUOB_LINK_GREETING;
     l->stateSince = l->lastArrival = now;
+    l->challenge.assign(SYNC_LINK_CHALLENGE_BYTES, '\0');
+    if (!quobSysRandom(&l->challenge[0], l->challenge.size()) && !l->key.empty())
+        return quobLinkEndConnection(l, "the system gave no random bytes for the key's challenge", now);
     std::vector<std::string> names;
     for (int i = 0; i < l->device->trackCount && i < SYNC_LINK_MAX_NAMES; i++)
         names.push_back(l->device->trackList[i]->name);
-    quobLinkQueue(l, sync_link_hello(names), now);
+    quobLinkQueue(l, sync_link_hello(names, !l->key.empty(), l->challenge), now);
 }
 
 static std::string quobLinkSeconds(uint32_t ms)
@@ -164,13 +175,15 @@ static std::string quobLinkSeconds(uint32_t ms)
 static void quobLinkCheckStalls(QuobLink* l, uint32_t now)
 {
     std::string bound = quobLinkSeconds(l->timeoutMs);
-    if (l->state == QUOB_LINK_GREETING && (uint32_t)(now - l->stateSince) > l->timeoutMs)
-        quobLinkEndConnection(l, "no HELLO from the editor within " + bound, now);
+    int greeting = l->state == QUOB_LINK_GREETING || l->state == QUOB_LINK_PROVING;
+    if (greeting && (uint32_t)(now - l->stateSince) > l->timeoutMs)
+        quobLinkEndConnection(l, std::string(l->state == QUOB_LINK_GREETING ? "no HELLO" : "no PROOF") +
+                                     " from the editor within " + bound, now);
     else if (!l->reader.pending.empty() && (uint32_t)(now - l->lastArrival) > l->timeoutMs)
         quobLinkEndConnection(l, "a message left incomplete for " + bound, now);
     else if (!l->out.empty() && (uint32_t)(now - l->lastSent) > l->timeoutMs)
         quobLinkEndConnection(l, "the editor read nothing for " + bound, now);
-    else if (l->out.size() > QUOB_LINK_MAX_QUEUED)
+    else if (l->out.size() > SYNC_LINK_MAX_QUEUED)
         quobLinkEndConnection(l, std::to_string(l->out.size()) + " bytes wait for the editor to read them", now);
 }
 
@@ -187,18 +200,44 @@ static void quobLinkSetClock(QuobLink* l, double row, int playing, uint32_t now)
     l->shownRow = row;
 }
 
-static void quobLinkSendRow(QuobLink* l, uint32_t now)
+// A step of the show's own (a move, play or pause, a change of the loop): the
+// next in the clock's order, for the ROW and LOOP that it sends.
+static uint32_t quobLinkStep(QuobLink* l)
+{
+    l->orderMine = 1;
+    return ++l->order;
+}
+
+static void quobLinkSendRow(QuobLink* l, uint32_t order, uint32_t now)
 {
     double row = fmin(fmax(l->clock.row, 0.0), (double)SYNC_LINK_LAST_ROW);
-    quobLinkQueue(l, sync_link_row(row, l->clock.playing != 0), now);
+    quobLinkQueue(l, sync_link_row(row, l->clock.playing != 0, order), now);
     char text[64];
     snprintf(text, sizeof text, "sent ROW %.2f %s", row, l->clock.playing ? "playing" : "paused");
     quobLinkLog(l, text);
 }
 
+// The show's loop as a loop of whole rows: active, start, end.
+static void quobLinkLoopOf(const QuobNavigation* n, int loop[3])
+{
+    loop[0] = quobLoopActive(n);
+    loop[1] = loop[0] ? n->loopStart : 0;
+    loop[2] = loop[0] ? n->loopEnd : 0;
+}
+
+static void quobLinkSendLoop(QuobLink* l, uint32_t order, uint32_t now)
+{
+    int loop[3];
+    quobLinkLoopOf(l->navigation, loop);
+    quobLinkQueue(l, sync_link_loop(loop[1], loop[2], order), now);
+    quobLinkLog(l, "sent LOOP " + std::to_string(loop[1]) + " to " + std::to_string(loop[2]) +
+                       (loop[0] ? "" : " (no loop)"));
+}
+
 // The loop as quobNavigationFrame keeps it for the music alone: a clock that
 // plays from inside it (its end row included) past its end goes back to its
-// start, as far past the start as it ran past the end.
+// start, as far past the start as it ran past the end. The editor knows the
+// loop and wraps its own clock alike: nothing is sent.
 static double quobLinkWrap(QuobLink* l, double row, uint32_t now)
 {
     const QuobNavigation* n = l->navigation;
@@ -208,8 +247,6 @@ static double quobLinkWrap(QuobLink* l, double row, uint32_t now)
         return row;
     double wrapped = n->loopStart + fmod(row - n->loopEnd, (double)(n->loopEnd - n->loopStart));
     quobLinkSetClock(l, wrapped, 1, now);
-    if (n->loopStart != l->editorLoopStart || n->loopEnd != l->editorLoopEnd)
-        quobLinkSendRow(l, now);
     return wrapped;
 }
 
@@ -231,6 +268,7 @@ void quobLinkBeforeKey(QuobLink* l, uint32_t now)
         return;
     quobLinkShowClock(l, now);
     l->keyRow = quobMusicRow(l->stream);
+    quobLinkLoopOf(l->navigation, l->keyLoop);
 }
 
 // Space starts the paused music: that plays or pauses the clock.
@@ -243,35 +281,106 @@ void quobLinkAfterKey(QuobLink* l, int keyPauses, uint32_t now)
         quobMusicPause(l->stream, 1);
     int playing = keyPauses ? 0 : started ? !l->clock.playing : l->clock.playing;
     double row = quobMusicRow(l->stream);
-    if (fabs(row - l->keyRow) < QUOB_LINK_SAME_ROW && playing == l->clock.playing)
+    int loop[3];
+    quobLinkLoopOf(l->navigation, loop);
+    bool loopMoved = loop[0] != l->keyLoop[0] || loop[1] != l->keyLoop[1] || loop[2] != l->keyLoop[2];
+    bool clockMoved = fabs(row - l->keyRow) >= QUOB_LINK_SAME_ROW || playing != l->clock.playing;
+    if (!loopMoved && !clockMoved)
         return;
-    quobLinkSetClock(l, row, playing, now);
-    quobLinkSendRow(l, now);
+    uint32_t order = quobLinkStep(l);
+    if (loopMoved)
+        quobLinkSendLoop(l, order, now);
+    if (clockMoved) {
+        quobLinkSetClock(l, row, playing, now);
+        quobLinkSendRow(l, order, now);
+    }
     quobLinkFlush(l, now);
 }
 
 // ---------------------------------------------------------------- messages
 
-static void quobLinkTakeHello(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
+// Linked: the show's music pauses and its clock goes on from where the music
+// was, sent to the editor with the loop (an editor the author has not moved
+// yet takes them).
+static void quobLinkUp(QuobLink* l, uint32_t now)
 {
     l->state = QUOB_LINK_LINKED;
     l->lastEnd.clear();
     quobLinkSay("linked to the editor at " + quobLinkPeer(l));
-    quobLinkLog(l, "HELLO version " + std::to_string(m.version) + " (" + std::to_string(m.names.size()) + " names)");
+    int playing = quobMusicIsPlaying(l->stream);
     quobMusicPause(l->stream, 1);
-    quobLinkSetClock(l, quobMusicRow(l->stream), 0, now);
-    l->editorLoopStart = l->editorLoopEnd = 0;
+    quobLinkSetClock(l, quobMusicRow(l->stream), playing, now);
+    l->order = 0;
+    uint32_t order = quobLinkStep(l);
+    quobLinkSendRow(l, order, now);
+    if (quobLoopActive(l->navigation))
+        quobLinkSendLoop(l, order, now);
 }
 
+// The editor's greeting: with a key on either end, both must hold one, and
+// prove it before the link is up.
+static void quobLinkTakeHello(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
+{
+    quobLinkLog(l, "HELLO version " + std::to_string(m.version) + " (" + std::to_string(m.names.size()) + " names" +
+                       (m.keyed ? ", keyed)" : ")"));
+    bool keyed = !l->key.empty();
+    if (m.keyed != keyed)
+        return quobLinkEnd(l, "link to " + quobLinkPeer(l) + " refused: " +
+                                  (keyed ? "the editor holds no key, and this show has QUOB_EDITOR_KEY (start the "
+                                           "editor with --key)"
+                                         : "the editor asks for a key (set QUOB_EDITOR_KEY to its --key)"),
+                           now);
+    if (!keyed)
+        return quobLinkUp(l, now);
+    l->editorChallenge = m.challenge;
+    quobLinkQueue(l, sync_link_proof(sync_link_prove(l->key, SYNC_LINK_SHOW, l->challenge, m.challenge)), now);
+    l->state = QUOB_LINK_PROVING;
+}
+
+static void quobLinkTakeProof(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
+{
+    std::string expected = sync_link_prove(l->key, SYNC_LINK_EDITOR, l->challenge, l->editorChallenge);
+    if (!quobSameBytes(m.proof, expected))
+        return quobLinkEnd(l, "link to " + quobLinkPeer(l) + " refused: the editor's key is not QUOB_EDITOR_KEY",
+                           now);
+    quobLinkUp(l, now);
+}
+
+// A part of a track's keys, after those before it: "" when it follows them.
+static std::string quobLinkGatherPart(QuobLink* l, const SyncLinkMessage& m)
+{
+    if (m.first == 0 && !l->partsName.empty())
+        return "KEYS " + m.name + " began before the last part of " + l->partsName;
+    if (m.first == 0) {
+        l->partsName = m.name;
+        l->partsTotal = m.total;
+        l->parts.clear();
+    } else if (m.name != l->partsName || m.total != l->partsTotal || m.first != l->parts.size()) {
+        return "KEYS " + m.name + " from key " + std::to_string(m.first) + " of " + std::to_string(m.total) +
+               " out of turn";
+    }
+    if (!l->parts.empty() && !m.keys.empty() && m.keys.front().row <= l->parts.back().row)
+        return "KEYS " + m.name + ": rows not increasing from one part to the next (row " +
+               std::to_string(m.keys.front().row) + " after " + std::to_string(l->parts.back().row) + ")";
+    l->parts.insert(l->parts.end(), m.keys.begin(), m.keys.end());
+    return "";
+}
+
+// The track takes its keys when their last part has come.
 static int quobLinkTakeKeys(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
 {
     int index = sync_find_track(l->device, m.name.c_str());
-    if (index < 0) {
-        quobLinkEndConnection(l, "KEYS for unknown track \"" + m.name + "\"", now);
+    std::string problem = index < 0 ? "KEYS for unknown track \"" + m.name + "\"" : quobLinkGatherPart(l, m);
+    if (!problem.empty()) {
+        quobLinkEndConnection(l, problem, now);
         return 0;
     }
+    if (l->parts.size() < l->partsTotal)
+        return 1;
     SyncTrack* track = l->device->trackList[index];
-    sync_set_keys(track, m.keys.data(), (int)m.keys.size());
+    sync_set_keys(track, l->parts.data(), (int)l->parts.size());
+    l->partsName.clear();
+    l->parts.clear();
     double row = quobLinkClockRow(&l->clock, now);
     char text[400];
     snprintf(text, sizeof text, "KEYS %s (%d keys; %g at row %g)", m.name.c_str(), track->keyCount,
@@ -280,40 +389,76 @@ static int quobLinkTakeKeys(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
     return 1;
 }
 
+// A ROW or LOOP sent before the editor knew of the show's last is dropped.
+static bool quobLinkInOrder(QuobLink* l, const SyncLinkMessage& m, const std::string& what)
+{
+    if (sync_link_applies(SYNC_LINK_SHOW, m.order, l->order, l->orderMine)) {
+        l->order = m.order;
+        l->orderMine = 0;
+        return true;
+    }
+    quobLinkLog(l, what + " dropped: order " + std::to_string(m.order) + ", before " + std::to_string(l->order));
+    return false;
+}
+
 static void quobLinkTakeRow(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
 {
-    quobLinkSetClock(l, m.row, m.playing, now);
     char text[64];
     snprintf(text, sizeof text, "ROW %.2f %s", m.row, m.playing ? "playing" : "paused");
+    if (!quobLinkInOrder(l, m, text))
+        return;
+    quobLinkSetClock(l, m.row, m.playing, now);
     quobLinkLog(l, text);
 }
 
 static void quobLinkTakeLoop(QuobLink* l, const SyncLinkMessage& m)
 {
+    std::string text = "LOOP " + std::to_string(m.loopStart) + " to " + std::to_string(m.loopEnd) +
+                       (m.loopEnd > m.loopStart ? "" : " (no loop)");
+    if (!quobLinkInOrder(l, m, text))
+        return;
     QuobNavigation* n = l->navigation;
     n->hasStart = n->hasEnd = m.loopEnd > m.loopStart;
     n->loopStart = m.loopStart;
     n->loopEnd = m.loopEnd;
-    l->editorLoopStart = m.loopStart;
-    l->editorLoopEnd = m.loopEnd;
-    quobLinkLog(l, "LOOP " + std::to_string(m.loopStart) + " to " + std::to_string(m.loopEnd) +
-                       (m.loopEnd > m.loopStart ? "" : " (no loop)"));
+    quobLinkLog(l, text);
+}
+
+// Which messages may come in each state: "" when this one may.
+static std::string quobLinkOutOfTurn(const QuobLink* l, int type)
+{
+    const char* name = sync_link_type_name(type);
+    if (type == SYNC_LINK_HELLO)
+        return l->state == QUOB_LINK_GREETING ? "" : "a second HELLO";
+    if (l->state == QUOB_LINK_GREETING)
+        return std::string(name) + " before HELLO";
+    if (type == SYNC_LINK_PROOF)
+        return l->state == QUOB_LINK_PROVING ? "" : "a PROOF out of turn";
+    if (l->state == QUOB_LINK_PROVING)
+        return std::string(name) + " before PROOF";
+    return "";
 }
 
 // 0 when the message ended the link.
 static int quobLinkApply(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
 {
-    int hello = m.type == SYNC_LINK_HELLO;
-    if (hello != (l->state == QUOB_LINK_GREETING)) {
-        quobLinkEndConnection(l, hello ? "a second HELLO" : std::string(sync_link_type_name(m.type)) + " before HELLO", now);
+    if (m.type == SYNC_LINK_REFUSE) {
+        quobLinkEnd(l, "the editor at " + quobLinkPeer(l) + " refused the link: " + m.text, now);
+        return 0;
+    }
+    std::string outOfTurn = quobLinkOutOfTurn(l, m.type);
+    if (!outOfTurn.empty()) {
+        quobLinkEndConnection(l, outOfTurn, now);
         return 0;
     }
     switch (m.type) {
-    case SYNC_LINK_HELLO: quobLinkTakeHello(l, m, now); return 1;
+    case SYNC_LINK_HELLO: quobLinkTakeHello(l, m, now); break;
+    case SYNC_LINK_PROOF: quobLinkTakeProof(l, m, now); break;
     case SYNC_LINK_KEYS: return quobLinkTakeKeys(l, m, now);
-    case SYNC_LINK_ROW: quobLinkTakeRow(l, m, now); return 1;
-    default: quobLinkTakeLoop(l, m); return 1;
+    case SYNC_LINK_ROW: quobLinkTakeRow(l, m, now); break;
+    default: quobLinkTakeLoop(l, m); break;
     }
+    return l->state >= QUOB_LINK_GREETING;
 }
 
 static void quobLinkTake(QuobLink* l, const char* bytes, size_t size, uint32_t now)

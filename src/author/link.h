@@ -15,25 +15,37 @@
 // stay smooth and audible, and two players of one soundtrack would drift and
 // echo; so the show's own music stays paused (silent), and each frame the
 // show moves it to the editor's clock: the last ROW's row, plus 25 rows a
-// second of real time since it arrived while it said playing. The show's own
+// second of real time since it arrived while it said playing. When the link
+// begins, the show sends its own row (and loop): a newly started editor whose
+// author has not moved it yet takes them, so the show goes on where it was;
+// an editor the author has moved sends its own, which wins. The show's own
 // keys still act: one that moves, plays or pauses the music sets the clock
-// anew from where it left the music, and is sent to the editor as a ROW. A
-// clock playing past the loop's end wraps as the music does alone, keeping
-// the rows it ran past the end; the editor wraps its own clock over the loop
-// it sent, so a ROW goes out only when the show wraps over a loop the editor
-// does not know (one set with the show's Home and End). When the link ends
-// the show stays paused where it is.
+// anew from where it left the music and is sent to the editor as a ROW, and
+// one that sets or removes the loop (Home, End, Delete) sends the loop as a
+// LOOP, so that both loop over the same rows. ROW and LOOP carry the clock's
+// order (sync/link_protocol.h): one the editor sent before it knew of the
+// show's last key is dropped. A clock playing past the loop's end wraps as
+// the music does alone, keeping the rows it ran past the end, as the editor
+// wraps its own. When the link ends the show stays paused where it is.
+//
+// With a shared key (QUOB_EDITOR_KEY, the editor's --key), each end proves in
+// its greeting that it holds it (PROOF); the show takes nothing from an
+// editor before its proof is checked, and an editor without the key, or with
+// another, is refused with one line.
 //
 // Nothing waits: each frame takes at most QUOB_LINK_READ_PER_FRAME bytes and
 // sends what the socket takes. A fault (a message the protocol refuses, KEYS
-// for a track the show does not read, the editor closing, a message left
-// incomplete, an editor that reads nothing, for longer than the link's
-// timeout) ends the connection with one line on stderr, and the show plays
-// on. With QUOB_LINK_LOG set, every message applied and every ROW sent is a
-// line on stderr too.
+// for a track the show does not read, the editor closing or refusing the
+// show, a message left incomplete, an editor that reads nothing, for longer
+// than the link's timeout) ends the connection with one line on stderr, and
+// the show plays on; the same line again before a link is not repeated. With
+// QUOB_LINK_LOG set, every message applied and every ROW or LOOP sent is a
+// line on stderr too. Every line that holds the editor's words or names is
+// printed with its control bytes escaped.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "author/navigation.h"
 #include "platform/audio.h"
@@ -43,12 +55,17 @@
 
 enum {
     QUOB_LINK_READ_PER_FRAME = 256 * 1024,
-    QUOB_LINK_MAX_QUEUED = 1 << 20,  // bytes waiting for the editor to read them
     QUOB_LINK_RETRY_MS = 1000,
-    QUOB_LINK_TIMEOUT_MS = 5000,
 };
 
-enum QuobLinkState { QUOB_LINK_OFF, QUOB_LINK_WAITING, QUOB_LINK_CONNECTING, QUOB_LINK_GREETING, QUOB_LINK_LINKED };
+enum QuobLinkState {
+    QUOB_LINK_OFF,
+    QUOB_LINK_WAITING,
+    QUOB_LINK_CONNECTING,
+    QUOB_LINK_GREETING,  // HELLO sent, the editor's awaited
+    QUOB_LINK_PROVING,   // with a key: PROOF sent, the editor's awaited
+    QUOB_LINK_LINKED,
+};
 
 // A row at a time, running on at 25 rows a second while playing.
 struct QuobLinkClock {
@@ -65,8 +82,9 @@ struct QuobLink {
     int port;
     std::string address;  // the host's address, looked up at the first try
     uint32_t retryMs;    // between tries while not connected
-    uint32_t timeoutMs;  // for a message left incomplete, an editor that reads nothing, or no HELLO
+    uint32_t timeoutMs;  // for a message left incomplete, an editor that reads nothing, or no greeting
     int log;             // QUOB_LINK_LOG
+    std::string key;     // QUOB_EDITOR_KEY: shared with the editor, "" for none
     int state;
     QuobSocket socket;
     uint32_t stateSince;  // when the state began: a try, a connection
@@ -76,13 +94,20 @@ struct QuobLink {
     std::string out;       // bytes the socket has not taken yet
     uint32_t lastSent;     // when it last took some, or out filled
     std::string lastEnd;   // the last ending said; a link that fails alike before linking says it once
+    std::string challenge, editorChallenge;  // this connection's, in the HELLOs
     QuobLinkClock clock;
+    uint32_t order;   // the clock's order: of the last ROW or LOOP sent or applied
+    int orderMine;    // the show sent it
     double shownRow;  // the clock's row at the last look: the loop wraps what crosses its end
     double keyRow;    // the music's row before a key acted
-    int editorLoopStart, editorLoopEnd;
+    int keyLoop[3];   // the loop before a key acted: active, start, end
+    std::string partsName;         // a track whose keys come in parts, until its last
+    uint32_t partsTotal;
+    std::vector<TrackKey> parts;   // its keys so far
 };
 
-// Starts linking: the first try at the next frame. Reads QUOB_LINK_LOG.
+// Starts linking: the first try at the next frame. Reads QUOB_LINK_LOG and
+// QUOB_EDITOR_KEY.
 void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* device, HSTREAM stream,
                    QuobNavigation* navigation);
 // Before every frame: tries to connect, takes what arrived, sends what waits,
@@ -92,7 +117,8 @@ void quobLinkFrame(QuobLink* l, uint32_t now);
 // Around every key the show's own keys act on (the transport keys and the
 // author keys): before, the music is moved to the clock; after, a key that
 // moved it, played or paused it (keyPauses: the key pauses, as a frame step
-// does) sets the clock and is sent to the editor, and the music is kept paused.
+// does) sets the clock and is sent to the editor, and the music is kept
+// paused; a key that set or removed the loop sends the loop.
 void quobLinkBeforeKey(QuobLink* l, uint32_t now);
 void quobLinkAfterKey(QuobLink* l, int keyPauses, uint32_t now);
 int quobLinkIsLinked(const QuobLink* l);

@@ -5,11 +5,17 @@
 
 #include "author/shader_build.h"
 #include "support/file_read.h"
+#include "support/printable.h"
 #include "sync/text_load.h"
 
+// The texts said hold the sources' own words and paths: each of their lines
+// is printed as one printable line.
 static void quobAuthorSay(const std::string& text)
 {
-    fprintf(stderr, "QUOB author: %s\n", text.c_str());
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        fprintf(stderr, "QUOB author: %s\n", quobPrintable(text.substr(start, end - start)).c_str());
+    fprintf(stderr, "QUOB author: %s\n", quobPrintable(text.substr(start)).c_str());
     fflush(stderr);
 }
 
@@ -110,8 +116,10 @@ int quobSourcesPoll(QuobSources* s)
 {
     int applied = 0;
     s->rebuilt.clear();
-    if (s->device && !s->followingEditor && quobWatchChanged(&s->tracks))
+    int textChanged = s->device && !s->followingEditor && quobWatchChanged(&s->tracks);
+    if (s->device && !s->followingEditor && (textChanged || s->rereadTracks))
         applied += quobReloadTracks(s);
+    s->rereadTracks = 0;
     for (QuobShaderSource& source : s->shaders) {
         int changed = quobWatchChanged(&source.vs);
         changed |= quobWatchChanged(&source.fs);
@@ -127,6 +135,11 @@ void quobSourcesFollowEditor(QuobSources* s, int follow)
 {
     if (follow && !s->followingEditor && s->device)
         quobAuthorSay(std::string(QUOB_CHOREOGRAPHY_FILE) + " follows the editor while linked");
+    if (!follow && s->followingEditor && s->device) {
+        quobAuthorSay("the link to the editor ended: the tracks go back to the saved " +
+                      std::string(QUOB_CHOREOGRAPHY_FILE));
+        s->rereadTracks = 1;
+    }
     s->followingEditor = follow;
 }
 

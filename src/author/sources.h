@@ -26,6 +26,7 @@ struct QuobSources {
     std::vector<QuobShaderSource> shaders;
     std::vector<std::string> rebuilt;  // the shaders the last poll rebuilt
     int followingEditor = 0;  // the text is not read again meanwhile
+    int rereadTracks = 0;     // the link ended: the text is read again, changed or not
 };
 
 // The name of the choreography's text in a folder of sources.
@@ -45,7 +46,9 @@ int quobSourcesPoll(QuobSources* s);
 // While the show is linked to the timeline editor, the tracks come from the
 // editor: the choreography's text is not read again (a save there would apply
 // its keys a second time), and that is said once when it begins. Shaders are
-// still watched. After that the text is read again if it changed meanwhile.
+// still watched. When the link ends, the tracks go back to the saved text
+// (not to an editor's unsaved keys): it is read again at the next poll, and
+// that is said.
 void quobSourcesFollowEditor(QuobSources* s, int follow);
 // The problems standing now, then the notes, one text each.
 std::vector<std::string> quobSourcesProblems(const QuobSources* s);

@@ -12,6 +12,9 @@ enum { QUOB_NO_SOCKET = -1 };
 // Listens on host:port ("127.0.0.1", or an explicit address such as
 // "0.0.0.0"); QUOB_NO_SOCKET with the reason in why (why holds whySize bytes).
 QuobSocket quobNetListen(const char* host, int port, char* why, size_t whySize);
+// Whether a listening socket takes connections from this machine alone: it
+// listens on a loopback address (127.x.x.x, ::1).
+int quobNetListensOnLoopback(QuobSocket listener);
 // A connection waiting on a listening socket, or QUOB_NO_SOCKET when none
 // waits; the peer's address as "HOST:PORT" in peer.
 QuobSocket quobNetAccept(QuobSocket listener, char* peer, size_t peerSize);

@@ -70,3 +70,24 @@ QuobSocket quobNetConnect(const char* host, int port, char* why, size_t whySize)
 {
     return quobNetOpen(host, port, 0, why, whySize);
 }
+
+int quobNetListensOnLoopback(QuobSocket listener)
+{
+    sockaddr_storage address;
+    QuobAddressSize size = sizeof address;
+#ifdef _WIN32
+    int got = getsockname((SOCKET)listener, (sockaddr*)&address, &size);
+#else
+    int got = getsockname((int)listener, (sockaddr*)&address, &size);
+#endif
+    if (got != 0)
+        return 0;
+    if (address.ss_family == AF_INET)
+        return ((const unsigned char*)&((const sockaddr_in*)&address)->sin_addr)[0] == 127;
+    if (address.ss_family != AF_INET6)
+        return 0;
+    const unsigned char* bytes = (const unsigned char*)&((const sockaddr_in6*)&address)->sin6_addr;
+    static const unsigned char loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};  // ::ffff:127.x.x.x
+    return memcmp(bytes, loopback, 16) == 0 || (memcmp(bytes, mapped, 12) == 0 && bytes[12] == 127);
+}

@@ -1,6 +1,7 @@
 // What the engine needs from the operating system besides windows: a millisecond
-// clock, sleeping, message boxes and the program's own folder.
+// clock, sleeping, message boxes, the program's own folder and random bytes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum QuobBoxKind { QUOB_BOX_ERROR, QUOB_BOX_WARNING };
@@ -20,3 +21,7 @@ void quobSysQuietBoxes();
 // Makes the folder that holds the running executable the current folder, so
 // that the relative "data/..." paths resolve beside it. Returns 1 on success.
 int quobSysEnterProgramFolder();
+
+// Fills bytes with size bytes from the system's source of random numbers for
+// cryptography (the live link's challenges). Returns 1, or 0 when it fails.
+int quobSysRandom(void* bytes, size_t size);

@@ -1,8 +1,11 @@
-// Clock, sleep, message boxes and the program folder on SDL2 and POSIX.
+// Clock, sleep, message boxes, the program folder and random bytes on SDL2
+// and POSIX.
 #include "platform/sys.h"
 #include "platform/headless_state.h"
 
 #include <SDL.h>
+#include <cerrno>
+#include <sys/random.h>
 #include <unistd.h>
 
 
@@ -39,4 +42,15 @@ int quobSysEnterProgramFolder()
     int ok = chdir(base) == 0;
     SDL_free(base);
     return ok;
+}
+
+int quobSysRandom(void* bytes, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        ssize_t got = getrandom((char*)bytes + done, size - done, 0);
+        if (got < 0 && errno != EINTR)
+            return 0;
+        done += got > 0 ? (size_t)got : 0;
+    }
+    return 1;
 }

@@ -1,10 +1,12 @@
-// Clock, sleep, message boxes and the program folder on Win32.
+// Clock, sleep, message boxes, the program folder and random bytes on Win32.
+#define _CRT_RAND_S  // rand_s, msvcrt's door to the system's RtlGenRandom
 #include "platform/sys.h"
 #include "platform/headless_state.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdlib>
 #include <cstring>
 
 uint32_t quobSysMilliseconds()
@@ -45,4 +47,16 @@ int quobSysEnterProgramFolder()
         return 0;
     *slash = 0;
     return SetCurrentDirectoryA(path) != 0;
+}
+
+int quobSysRandom(void* bytes, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        unsigned int value;
+        if (rand_s(&value) != 0)
+            return 0;
+        for (int i = 0; i < 4 && done < size; i++)
+            ((unsigned char*)bytes)[done++] = (unsigned char)(value >> (8 * i));
+    }
+    return 1;
 }

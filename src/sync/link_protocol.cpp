@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/sha256.h"
 #include "sync/text.h"
 
 static const char SYNC_LINK_MAGIC[] = "QUOBLINK";
-enum { SYNC_LINK_MAGIC_SIZE = 8, SYNC_LINK_KEY_SIZE = 9, SYNC_LINK_LENGTH_SIZE = 4 };
+enum { SYNC_LINK_MAGIC_SIZE = 8, SYNC_LINK_LENGTH_SIZE = 4 };
+static_assert((int)SYNC_LINK_PROOF_BYTES == (int)QUOB_SHA256_BYTES, "a proof is an HMAC-SHA-256");
 
 // ---------------------------------------------------------------- writing
 
@@ -33,13 +35,27 @@ static void putDouble(std::string* out, double value)
     putBytes(out, bits, 8);
 }
 
-// Names are at most 255 bytes: longer ones are cut (and then refused by the
+// A text of at most limit bytes (longer ones are cut), its length in one byte.
+static void putText(std::string* out, const std::string& text, size_t limit)
+{
+    size_t size = text.size() < limit ? text.size() : limit;
+    putBytes(out, size, 1);
+    out->append(text, 0, size);
+}
+
+// Names longer than a length byte holds are cut (and then refused by the
 // reader, as no track of the show is named like that).
 static void putName(std::string* out, const std::string& name)
 {
-    size_t size = name.size() < 255 ? name.size() : 255;
-    putBytes(out, size, 1);
-    out->append(name, 0, size);
+    putText(out, name, SYNC_LINK_NAME_BYTES);
+}
+
+// Exactly size bytes: the text, cut or filled with zeros.
+static void putFixed(std::string* out, const std::string& text, size_t size)
+{
+    std::string fixed = text.substr(0, size);
+    fixed.resize(size, '\0');
+    *out += fixed;
 }
 
 // The message's bytes with their length in front.
@@ -50,44 +66,78 @@ static std::string framed(const std::string& body)
     return out + body;
 }
 
-std::string sync_link_hello(const std::vector<std::string>& names)
+std::string sync_link_hello(const std::vector<std::string>& names, bool keyed, const std::string& challenge)
 {
     std::string body(1, (char)SYNC_LINK_HELLO);
     body.append(SYNC_LINK_MAGIC, SYNC_LINK_MAGIC_SIZE);
     putBytes(&body, SYNC_LINK_VERSION, 2);
+    putBytes(&body, keyed ? 1 : 0, 1);
+    putFixed(&body, challenge, SYNC_LINK_CHALLENGE_BYTES);
     putBytes(&body, names.size(), 2);
     for (const std::string& name : names)
         putName(&body, name);
     return framed(body);
 }
 
-std::string sync_link_keys(const std::string& name, const std::vector<TrackKey>& keys)
+std::string sync_link_proof(const std::string& proof)
+{
+    std::string body(1, (char)SYNC_LINK_PROOF);
+    putFixed(&body, proof, SYNC_LINK_PROOF_BYTES);
+    return framed(body);
+}
+
+std::string sync_link_keys(const std::string& name, uint32_t total, uint32_t first, const TrackKey* keys,
+                           size_t count)
 {
     std::string body(1, (char)SYNC_LINK_KEYS);
     putName(&body, name);
-    putBytes(&body, keys.size(), 4);
-    for (const TrackKey& key : keys) {
-        putBytes(&body, (uint32_t)key.row, 4);
-        putFloat(&body, key.value);
-        putBytes(&body, (uint8_t)key.interpolation, 1);
+    putBytes(&body, total, 4);
+    putBytes(&body, first, 4);
+    putBytes(&body, count, 4);
+    body.reserve(body.size() + count * SYNC_LINK_KEY_BYTES);
+    for (size_t i = 0; i < count; i++) {
+        putBytes(&body, (uint32_t)keys[i].row, 4);
+        putFloat(&body, keys[i].value);
+        putBytes(&body, (uint8_t)keys[i].interpolation, 1);
     }
     return framed(body);
 }
 
-std::string sync_link_row(double row, bool playing)
+std::string sync_link_row(double row, bool playing, uint32_t order)
 {
     std::string body(1, (char)SYNC_LINK_ROW);
     putDouble(&body, row);
     putBytes(&body, playing ? 1 : 0, 1);
+    putBytes(&body, order, 4);
     return framed(body);
 }
 
-std::string sync_link_loop(int start, int end)
+std::string sync_link_loop(int start, int end, uint32_t order)
 {
     std::string body(1, (char)SYNC_LINK_LOOP);
     putBytes(&body, (uint32_t)start, 4);
     putBytes(&body, (uint32_t)end, 4);
+    putBytes(&body, order, 4);
     return framed(body);
+}
+
+std::string sync_link_refuse(const std::string& text)
+{
+    std::string body(1, (char)SYNC_LINK_REFUSE);
+    putText(&body, text, SYNC_LINK_REFUSAL_BYTES);
+    return framed(body);
+}
+
+std::string sync_link_prove(const std::string& key, int role, const std::string& showChallenge,
+                            const std::string& editorChallenge)
+{
+    std::string said = role == SYNC_LINK_SHOW ? "QUOBLINK show" : "QUOBLINK editor";
+    return quobHmacSha256(key, said + '\0' + showChallenge + editorChallenge);
+}
+
+bool sync_link_applies(int role, uint32_t order, uint32_t current, bool currentMine)
+{
+    return order > current || (order == current && (role == SYNC_LINK_SHOW || !currentMine));
 }
 
 // ---------------------------------------------------------------- reading
@@ -131,18 +181,30 @@ static double takeDouble(SyncLinkFields* f)
     return value;
 }
 
-// A name: its length byte and bytes, which must make a good track name.
-static std::string takeName(SyncLinkFields* f, std::string* name)
+// Exactly size bytes.
+static void takeFixed(SyncLinkFields* f, size_t size, std::string* text)
 {
-    size_t size = (size_t)takeBytes(f, 1);
     if (f->left < size) {
         f->cut = true;
-        return "";
+        f->left = 0;
+        return;
     }
-    name->assign((const char*)f->at, size);
+    text->assign((const char*)f->at, size);
     f->at += size;
     f->left -= size;
-    return sync_name_problem(*name);
+}
+
+// A text: its length byte and bytes.
+static void takeText(SyncLinkFields* f, std::string* text)
+{
+    takeFixed(f, (size_t)takeBytes(f, 1), text);
+}
+
+// A name: a text that must make a good track name.
+static std::string takeName(SyncLinkFields* f, std::string* name)
+{
+    takeText(f, name);
+    return f->cut ? "" : sync_name_problem(*name);
 }
 
 static std::string readHello(SyncLinkFields* f, SyncLinkMessage* m)
@@ -153,8 +215,13 @@ static std::string readHello(SyncLinkFields* f, SyncLinkMessage* m)
     f->left -= SYNC_LINK_MAGIC_SIZE;
     m->version = (int)takeBytes(f, 2);
     if (!f->cut && m->version != SYNC_LINK_VERSION)
-        return "HELLO of version " + std::to_string(m->version) + " (this side speaks version " +
-               std::to_string((int)SYNC_LINK_VERSION) + ")";
+        return "HELLO of link version " + std::to_string(m->version) + ", and this end speaks version " +
+               std::to_string((int)SYNC_LINK_VERSION) + ": run a show and an editor of the same build";
+    int keyed = (int)takeBytes(f, 1);
+    if (!f->cut && keyed > 1)
+        return "HELLO with keyed " + std::to_string(keyed) + " (0 or 1)";
+    m->keyed = keyed == 1;
+    takeFixed(f, SYNC_LINK_CHALLENGE_BYTES, &m->challenge);
     size_t count = (size_t)takeBytes(f, 2);
     if (count > SYNC_LINK_MAX_NAMES)
         return "HELLO with " + std::to_string(count) + " names (at most " +
@@ -183,7 +250,26 @@ static std::string keyProblem(const TrackKey& key, const TrackKey* before)
     return "";
 }
 
-// The count is held against the bytes before anything is kept for it.
+// The part's place in the track, held against the bounds.
+static std::string partProblem(const SyncLinkMessage& m, uint64_t count)
+{
+    std::string what = "KEYS " + m.name + ": ";
+    if (m.total > SYNC_LINK_MAX_TRACK_KEYS)
+        return what + std::to_string(m.total) + " keys in the track (at most " +
+               std::to_string((int)SYNC_LINK_MAX_TRACK_KEYS) + ")";
+    if (count > SYNC_LINK_KEYS_PER_PART)
+        return what + std::to_string(count) + " keys in a part (at most " +
+               std::to_string((int)SYNC_LINK_KEYS_PER_PART) + ")";
+    if ((uint64_t)m.first + count > m.total)
+        return what + "keys " + std::to_string(m.first) + " to " + std::to_string(m.first + count) + " of " +
+               std::to_string(m.total);
+    if (count == 0 && m.total > 0)
+        return what + "a part without keys";
+    return "";
+}
+
+// The count is held against the bounds and the bytes before anything is kept
+// for it.
 static std::string readKeys(SyncLinkFields* f, SyncLinkMessage* m)
 {
     std::string problem = takeName(f, &m->name);
@@ -191,10 +277,17 @@ static std::string readKeys(SyncLinkFields* f, SyncLinkMessage* m)
         return "";
     if (!problem.empty())
         return "KEYS: " + problem;
+    m->total = (uint32_t)takeBytes(f, 4);
+    m->first = (uint32_t)takeBytes(f, 4);
     uint64_t count = takeBytes(f, 4);
-    if (!f->cut && count * SYNC_LINK_KEY_SIZE > f->left)
+    if (f->cut)
+        return "";
+    problem = partProblem(*m, count);
+    if (!problem.empty())
+        return problem;
+    if (count * SYNC_LINK_KEY_BYTES > f->left)
         return "KEYS " + m->name + ": " + std::to_string(count) + " keys need " +
-               std::to_string(count * SYNC_LINK_KEY_SIZE) + " bytes, the message has " + std::to_string(f->left);
+               std::to_string(count * SYNC_LINK_KEY_BYTES) + " bytes, the message has " + std::to_string(f->left);
     m->keys.reserve((size_t)count);
     for (uint64_t i = 0; i < count && !f->cut; i++) {
         TrackKey key;
@@ -206,6 +299,18 @@ static std::string readKeys(SyncLinkFields* f, SyncLinkMessage* m)
             return "KEYS " + m->name + ": " + problem;
         m->keys.push_back(key);
     }
+    return "";
+}
+
+static std::string readProof(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    takeFixed(f, SYNC_LINK_PROOF_BYTES, &m->proof);
+    return "";
+}
+
+static std::string readRefuse(SyncLinkFields* f, SyncLinkMessage* m)
+{
+    takeText(f, &m->text);
     return "";
 }
 
@@ -226,6 +331,7 @@ static std::string readRow(SyncLinkFields* f, SyncLinkMessage* m)
     m->row = takeDouble(f);
     int playing = (int)takeBytes(f, 1);
     m->playing = playing == 1;
+    m->order = (uint32_t)takeBytes(f, 4);
     if (f->cut)
         return "";
     if (!isLinkRow(m->row))
@@ -239,6 +345,7 @@ static std::string readLoop(SyncLinkFields* f, SyncLinkMessage* m)
 {
     m->loopStart = (int32_t)(uint32_t)takeBytes(f, 4);
     m->loopEnd = (int32_t)(uint32_t)takeBytes(f, 4);
+    m->order = (uint32_t)takeBytes(f, 4);
     if (!f->cut && (!isLinkRow(m->loopStart) || !isLinkRow(m->loopEnd)))
         return "LOOP from row " + std::to_string(m->loopStart) + " to " + std::to_string(m->loopEnd) + " (0 to " +
                std::to_string((int)SYNC_LINK_LAST_ROW) + ")";
@@ -247,8 +354,8 @@ static std::string readLoop(SyncLinkFields* f, SyncLinkMessage* m)
 
 const char* sync_link_type_name(int type)
 {
-    static const char* const names[] = {"", "HELLO", "KEYS", "ROW", "LOOP"};
-    return type >= SYNC_LINK_HELLO && type <= SYNC_LINK_LOOP ? names[type] : "?";
+    static const char* const names[] = {"", "HELLO", "KEYS", "ROW", "LOOP", "PROOF", "REFUSE"};
+    return type >= SYNC_LINK_HELLO && type <= SYNC_LINK_REFUSE ? names[type] : "?";
 }
 
 // One whole message of size bytes (at least one): "" when it is good.
@@ -263,6 +370,8 @@ static std::string readMessage(const unsigned char* bytes, size_t size, SyncLink
     case SYNC_LINK_KEYS: problem = readKeys(&f, m); break;
     case SYNC_LINK_ROW: problem = readRow(&f, m); break;
     case SYNC_LINK_LOOP: problem = readLoop(&f, m); break;
+    case SYNC_LINK_PROOF: problem = readProof(&f, m); break;
+    case SYNC_LINK_REFUSE: problem = readRefuse(&f, m); break;
     default: return "a message of unknown type " + std::to_string(m->type);
     }
     if (!problem.empty())

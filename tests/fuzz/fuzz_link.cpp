@@ -11,10 +11,12 @@
 static std::string rewritten(const SyncLinkMessage& m)
 {
     switch (m.type) {
-    case SYNC_LINK_HELLO: return sync_link_hello(m.names);
-    case SYNC_LINK_KEYS: return sync_link_keys(m.name, m.keys);
-    case SYNC_LINK_ROW: return sync_link_row(m.row, m.playing);
-    default: return sync_link_loop(m.loopStart, m.loopEnd);
+    case SYNC_LINK_HELLO: return sync_link_hello(m.names, m.keyed, m.challenge);
+    case SYNC_LINK_KEYS: return sync_link_keys(m.name, m.total, m.first, m.keys.data(), m.keys.size());
+    case SYNC_LINK_ROW: return sync_link_row(m.row, m.playing, m.order);
+    case SYNC_LINK_LOOP: return sync_link_loop(m.loopStart, m.loopEnd, m.order);
+    case SYNC_LINK_PROOF: return sync_link_proof(m.proof);
+    default: return sync_link_refuse(m.text);
     }
 }
 
@@ -30,7 +32,7 @@ static std::string readInPieces(const std::string& bytes, size_t step, std::stri
         SyncLinkMessage m;
         int got = sync_link_read(&r, bytes.data() + at, size, &m, why);
         for (; got == 1; got = sync_link_read(&r, "", 0, &m, why)) {
-            FUZZ_CHECK(m.type >= SYNC_LINK_HELLO && m.type <= SYNC_LINK_LOOP);
+            FUZZ_CHECK(m.type >= SYNC_LINK_HELLO && m.type <= SYNC_LINK_REFUSE);
             out += rewritten(m);
             FUZZ_CHECK(r.pending.size() < 4 + (size_t)SYNC_LINK_MAX_MESSAGE + size);
         }

@@ -9,19 +9,53 @@ source "$here/lib.sh"
 port=$((20000 + $$ % 20000))
 export QUOB_LINK_LOG=1
 
-# The editor on a copy of the choreography, and the show in author mode on a
-# folder holding the same copy, linked on a port of this run.
+# The number of lines of a file that match a pattern (grep).
+count_lines() {
+    grep -c -- "$2" "$1" 2>/dev/null
+}
+
+# Waits until the file has more lines matching the pattern than it had
+# (a count from count_lines): a line logged before the key was pressed
+# proves nothing.
+wait_new_line() {
+    local file=$1 pattern=$2 before=$3 seconds=${4:-10}
+    for _ in $(seq $((seconds * 10 * scale))); do
+        [ "$(count_lines "$file" "$pattern")" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The show in author mode on a folder holding a copy of the choreography,
+# linking to the editor on a port of this run.
+start_show() {
+    mkdir -p "$work/src"
+    cp "$QUOB_CHOREOGRAPHY" "$work/src/choreography.txt"
+    export QUOB_NODIALOG=1 QUOB_WINDOWED=1 QUOB_AUTHOR="$work/src" QUOB_EDITOR="127.0.0.1:$port"
+    SDL_AUDIODRIVER=dummy start_quob
+    show=$(wait_main_window) || fail "no QUOB window appeared"
+}
+
+# The editor on the show's copy of the choreography, and the show, linked. A
+# new editor takes the show's clock: the show plays, and so does the editor.
 start_both() {
     start_xvfb
     mkdir "$work/src"
     cp "$QUOB_CHOREOGRAPHY" "$work/src/choreography.txt"
     start_link_editor "$work/src/choreography.txt" "$port"
-    export QUOB_NODIALOG=1 QUOB_WINDOWED=1 QUOB_AUTHOR="$work/src" QUOB_EDITOR="127.0.0.1:$port"
-    SDL_AUDIODRIVER=dummy start_quob
-    show=$(wait_main_window) || fail "no QUOB window appeared"
+    start_show
     editor=$(wait_editor_window "$editor_pid") || fail "no editor window appeared"
     wait_line "$work/editor.stderr" "linked" 30 || fail "the show did not link: $(cat "$work/editor.stderr")"
     wait_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
+}
+
+# Space in the editor, and the show's new "paused" line.
+pause_in_editor() {
+    local before
+    before=$(count_lines "$work/stderr" "link: ROW .* paused")
+    xdotool windowfocus "$editor" 2>/dev/null
+    xdotool key space
+    wait_new_line "$work/stderr" "link: ROW .* paused" "$before" 10 || fail "pausing in the editor did not pause the show"
 }
 
 end_both() {
@@ -35,28 +69,88 @@ end_both() {
 # and holds the value at its next frame.
 case_edit() {
     start_both
-    xdotool windowfocus "$editor" 2>/dev/null
+    pause_in_editor
     xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
     wait_line "$work/stderr" "link: KEYS cam.dist .*123.5 at row 1536" 10 ||
         fail "the edit did not reach the show"
     end_both
 }
 
-# Page Down in the show moves the editor's cursor; Space in the editor plays
-# and pauses the show.
+# Space in the editor pauses and plays the show; Page Down in the show moves
+# the editor's cursor; End and Home in the show loop the editor too.
 case_clock() {
     start_both
+    pause_in_editor
+    local before
+    before=$(count_lines "$work/stderr" "link: ROW .* playing")
+    xdotool key space
+    wait_new_line "$work/stderr" "link: ROW .* playing" "$before" 10 || fail "playing in the editor did not play the show"
+    sleep 1
+    pause_in_editor
     xdotool windowfocus "$show" 2>/dev/null
     xdotool key Next
-    wait_line "$work/editor.stderr" "link: ROW .* from the show" 10 ||
+    wait_line "$work/editor.stderr" "link: ROW .* paused from the show" 10 ||
         fail "the show's row did not move the editor: $(cat "$work/editor.stderr")"
-    xdotool windowfocus "$editor" 2>/dev/null
-    xdotool key space
-    wait_line "$work/stderr" "link: ROW .* playing" 10 || fail "playing in the editor did not play the show"
-    sleep 1
-    xdotool key space
-    wait_line "$work/stderr" "link: ROW .* paused" 10 || fail "pausing in the editor did not pause the show"
+    xdotool key Home Next End
+    wait_line "$work/editor.stderr" "link: LOOP .* from the show" 10 ||
+        fail "the show's loop did not reach the editor: $(cat "$work/editor.stderr")"
     end_both
+}
+
+# A new editor takes the show's row: the show stays where it is.
+case_restart() {
+    start_both
+    pause_in_editor
+    xdotool windowfocus "$show" 2>/dev/null
+    xdotool key 4 0 Return
+    wait_line "$work/editor.stderr" "link: ROW 2560.* from the show" 10 ||
+        fail "the show's jump did not move the editor: $(cat "$work/editor.stderr")"
+    kill "$editor_pid"
+    wait "$editor_pid" 2>/dev/null
+    wait_line "$work/stderr" "ended: the editor closed the connection" 10 || fail "the show did not see the editor go"
+    local received
+    received=$(count_lines "$work/stderr" "link: ROW")
+    mv "$work/editor.stderr" "$work/editor1.stderr"
+    start_link_editor "$work/src/choreography.txt" "$port"
+    wait_line "$work/editor.stderr" "link: ROW 2560.* paused from the show" 30 ||
+        fail "the new editor did not take the show's row: $(cat "$work/editor.stderr")"
+    sleep 1
+    [ "$(count_lines "$work/stderr" "link: ROW")" = "$received" ] ||
+        fail "the new editor moved the show: $(grep "link: ROW" "$work/stderr" | tail -3)"
+    end_both
+}
+
+# With a key on both ends, a show with another one is refused on both sides
+# with one line each, and nothing reaches it.
+case_key() {
+    start_xvfb
+    mkdir -p "$work/src"
+    cp "$QUOB_CHOREOGRAPHY" "$work/src/choreography.txt"
+    SDL_AUDIODRIVER=dummy "${QUOB_EDITOR_BIN:?}" --listen "127.0.0.1:$port" --key sesame "$work/src/choreography.txt" \
+        2>"$work/editor.stderr" &
+    editor_pid=$!
+    QUOB_EDITOR_KEY=open start_show
+    wait_line "$work/stderr" "refused the link: the show's key is not this editor's" 30 ||
+        fail "the show did not say the editor refused its key"
+    wait_line "$work/editor.stderr" "no link with the show at .*: the show's key is not this editor's" 10 ||
+        fail "the editor did not refuse the show's key: $(cat "$work/editor.stderr")"
+    sleep 3
+    [ "$(count_lines "$work/stderr" "refused")" = 1 ] || fail "the show said its refusal more than once"
+    ! grep -q "link: KEYS" "$work/stderr" || fail "keys reached a show without the key"
+    end_both
+}
+
+# Without an X or Wayland display the editor ends at once, holding no port.
+case_no_display() {
+    (
+        unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+        timeout $((10 * scale)) "${QUOB_EDITOR_BIN:?}" --listen "127.0.0.1:$port" "$QUOB_CHOREOGRAPHY" 2>"$work/editor.stderr"
+    )
+    status=$?
+    [ "$status" != 0 ] && [ "$status" != 124 ] || fail "the editor ended with status $status (124: it ran on)"
+    grep -q "^quob-editor: cannot open a window: no display" "$work/editor.stderr" ||
+        fail "no message: $(cat "$work/editor.stderr")"
+    ! grep -q "waiting for the show" "$work/editor.stderr" || fail "the editor listened before it had a window"
 }
 
 "case_$1"

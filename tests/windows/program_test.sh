@@ -81,6 +81,12 @@ case_link() {
     wait_line "$work/stderr" "link: ROW" 30 || fail "the show did not take the editor's clock"
     editor=$(wait_editor_window "$editor_pid") || fail "no editor window"
     xdotool windowfocus "$editor" 2>/dev/null
+    # A new editor takes the show's clock: a show that plays plays on in the
+    # editor, which is paused for the edit.
+    if grep "link: ROW" "$work/stderr" | tail -1 | grep -q playing; then
+        xdotool key space
+        sleep 2
+    fi
     xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
     wait_line "$work/stderr" "link: KEYS cam.dist .*123.5" 30 || fail "the edit did not reach the show"
     window=$(wait_window_of_size "") || fail "the show's window went away"

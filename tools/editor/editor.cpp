@@ -70,10 +70,12 @@ void editorRefresh(EditorView* v)
 {
     v->revision++;
     v->expanded.clear();
+    v->expandedGood = false;
     std::vector<std::string> names;
     if (v->loadProblem.empty()) {
         std::string error;
-        if (!sync_doc_expand(v->session.doc, &v->expanded, &error))
+        v->expandedGood = sync_doc_expand(v->session.doc, &v->expanded, &error);
+        if (!v->expandedGood)
             v->message = error;
         // The tracks cues make have columns too: a cue on a misspelled name
         // stays in sight.

@@ -35,6 +35,7 @@ struct EditorView {
     std::vector<EditorColumn> columns;
     std::set<std::string> folded;
     std::vector<SyncTextTrack> expanded;  // the document's tracks with their cues written out
+    bool expandedGood = false;            // expanded is the text's: it parses and its cues expand
     std::vector<int> expandedOf;          // for each column, its track in expanded, or -1
     std::vector<std::vector<std::pair<int, int>>> cueRows;  // for each column, the rows [from, to) cues write
     std::vector<std::string> notes;       // names the show does not read, tracks the text lacks (sync_track_notes)

@@ -1,11 +1,13 @@
 // quob-editor: the timeline editor of the show's choreography.
 //
-//     quob-editor [--listen HOST:PORT] [CHOREOGRAPHY.txt]
+//     quob-editor [--listen HOST:PORT] [--key KEY] [CHOREOGRAPHY.txt]
 //
 // The file is by default the repository's data/choreography.txt. The editor
 // listens for the show in author mode on 127.0.0.1:4884 (--listen chooses
 // another address and port, 0.0.0.0 for a show on another machine) and keeps
 // it in step: the keys as they are edited, the music's clock and the loop.
+// With --key (or QUOB_EDITOR_KEY), a show links only once it has proved it
+// holds the same key.
 //
 // One column per track the show reads, one line per row, the keys with their
 // interpolation and the values between them, the soundtrack's level and drum
@@ -18,6 +20,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "keys.h"
@@ -25,6 +28,7 @@
 #include "platform/signals.h"
 #include "platform/sys.h"
 #include "recovery.h"
+#include "support/printable.h"
 #include "sync/music.h"
 #include "window.h"
 
@@ -56,7 +60,7 @@ static bool handleEvents(EditorView* v, bool* warned)
 static void tellFileEvents(EditorView* v)
 {
     for (const std::string& line : v->disk.said)
-        fprintf(stderr, "quob-editor: %s\n", line.c_str());
+        fprintf(stderr, "quob-editor: %s\n", quobPrintable(line).c_str());
     v->disk.said.clear();
 }
 
@@ -71,21 +75,28 @@ static void openMusic(EditorView* v)
     quobAudioStart();
 }
 
-static void openLink(EditorLink* link, const std::string& address)
+static void openLink(EditorLink* link, const std::string& address, const std::string& key, EditorView* v)
 {
     std::string why;
-    if (editorLinkListen(link, address, &why))
-        fprintf(stderr, "quob-editor: waiting for the show on %s\n", link->address.c_str());
-    else
-        fprintf(stderr, "quob-editor: no link to the show: %s\n", why.c_str());
+    link->key = key;
+    if (!editorLinkListen(link, address, &why)) {
+        fprintf(stderr, "quob-editor: no link to the show: %s\n", quobPrintable(why).c_str());
+        return;
+    }
+    fprintf(stderr, "quob-editor: waiting for the show on %s\n", link->address.c_str());
+    std::string exposure = editorLinkExposure(*link);
+    if (exposure.empty())
+        return;
+    fprintf(stderr, "quob-editor: %s\n", exposure.c_str());
+    v->message = exposure;
 }
 
-static int run(const std::string& path, const std::string& address)
+static int run(const std::string& path, const std::string& address, const std::string& key)
 {
     EditorView v;
     editorOpen(&v, path);
     if (!v.loadProblem.empty())
-        fprintf(stderr, "quob-editor: %s\n", v.loadProblem.c_str());
+        fprintf(stderr, "quob-editor: %s\n", quobPrintable(v.loadProblem).c_str());
     tellFileEvents(&v);
     EditorWindow w;
     if (!editorOpenWindow(&w, "QUOB editor - " + path, 1280, 760)) {
@@ -94,10 +105,10 @@ static int run(const std::string& path, const std::string& address)
     }
     musicStripOpen(&v.music, QUOB_EDITOR_STRUCTURE, QUOB_SOUNDTRACK);
     if (!v.music.problem.empty())
-        fprintf(stderr, "quob-editor: no sections or drum hits: %s\n", v.music.problem.c_str());
+        fprintf(stderr, "quob-editor: no sections or drum hits: %s\n", quobPrintable(v.music.problem).c_str());
     openMusic(&v);
     EditorLink link;
-    openLink(&link, address);
+    openLink(&link, address, key, &v);
     bool warned = false;
     int ending = 0;
     while (!(ending = quobEndSignal()) && handleEvents(&v, &warned)) {
@@ -111,7 +122,7 @@ static int run(const std::string& path, const std::string& address)
             SDL_WaitEventTimeout(nullptr, 50);
     }
     if (ending)
-        fprintf(stderr, "quob-editor: %s: %s\n", quobSignalName(ending), editorKeepUnsaved(&v).c_str());
+        fprintf(stderr, "quob-editor: %s: %s\n", quobSignalName(ending), quobPrintable(editorKeepUnsaved(&v)).c_str());
     editorLinkClose(&link);
     musicStripClose(&v.music);
     if (v.stream)
@@ -125,18 +136,22 @@ static int run(const std::string& path, const std::string& address)
 
 static int usage()
 {
-    fprintf(stderr, "usage: quob-editor [--listen HOST:PORT] [CHOREOGRAPHY.txt]\n");
+    fprintf(stderr, "usage: quob-editor [--listen HOST:PORT] [--key KEY] [CHOREOGRAPHY.txt]\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
     std::string address = "127.0.0.1:" + std::to_string(SYNC_LINK_DEFAULT_PORT), file = QUOB_EDITOR_CHOREOGRAPHY;
+    const char* keyVariable = getenv("QUOB_EDITOR_KEY");
+    std::string key = keyVariable ? keyVariable : "";
     int files = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--listen" && i + 1 < argc)
             address = argv[++i];
+        else if (a == "--key" && i + 1 < argc)
+            key = argv[++i];
         else if (a.empty() || a[0] == '-' || files++)
             return usage();
         else
@@ -150,5 +165,5 @@ int main(int argc, char** argv)
         fprintf(stderr, "quob-editor: cannot find the program's folder\n");
         return 1;
     }
-    return run(path, address);
+    return run(path, address, key);
 }

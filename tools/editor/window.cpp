@@ -1,11 +1,30 @@
 #include "window.h"
 
 #include <GL/gl.h>
+#include <cstring>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include "draw.h"
+
+// Without an X or Wayland display SDL falls back to a driver that shows
+// nothing: a window there is one nobody sees or closes. Only a caller that
+// asks for such a driver by name (a benchmark) gets it.
+static bool editorHasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool unseen = driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"));
+    if (!unseen || (asked && !strcmp(asked, driver)))
+        return true;
+    std::string unseenDriver = driver;
+    SDL_Quit();
+    SDL_SetError("no display (DISPLAY and WAYLAND_DISPLAY name none that opens; SDL would fall back to its "
+                 "\"%s\" driver, which shows nothing)",
+                 unseenDriver.c_str());
+    return false;
+}
 
 bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int height)
 {
@@ -14,6 +33,8 @@ bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int 
     // would only warn about them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+        return false;
+    if (!editorHasDisplay())
         return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -19,6 +19,7 @@
 
 #include "support/file_read.h"
 #include "support/file_write.h"
+#include "support/printable.h"
 #include "sync/cues.h"
 #include "sync/text.h"
 
@@ -46,7 +47,7 @@ static bool readTracks(const std::string& path, std::vector<SyncTextTrack>* trac
     std::string text, error;
     if (readWhole(path, &text, &error) && sync_parse_cued_text(text, path, tracks, &error))
         return true;
-    fprintf(stderr, "quob-tracks: %s\n", error.c_str());
+    fprintf(stderr, "quob-tracks: %s\n", quobPrintable(error).c_str());
     return false;
 }
 

@@ -7,7 +7,7 @@ source "$here/lib.sh"
 
 # Starts the editor on a file in the background.
 start_editor() {
-    SDL_AUDIODRIVER=dummy "$QUOB_BIN" "$1" 2>"$work/stderr" &
+    SDL_AUDIODRIVER=dummy "$QUOB_BIN" --listen "127.0.0.1:$port" "$1" 2>"$work/stderr" &
     quob_pid=$!
 }
 

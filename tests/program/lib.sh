@@ -5,6 +5,9 @@ QUOB_BIN=${QUOB_BIN:?QUOB_BIN must name the program}
 # Sanitized builds run several times slower: every wait stretches by this.
 scale=${QUOB_TEST_TIME_SCALE:-1}
 work=$(mktemp -d)
+# A port of this test's own for the live link: tests run side by side, and a
+# show in author mode links to any editor on the default port.
+port=$((20000 + $$ % 20000))
 xvfb_pid=
 quob_pid=
 editor_pid=

@@ -6,7 +6,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-port=$((20000 + $$ % 20000))
 export QUOB_LINK_LOG=1
 
 # The number of lines of a file that match a pattern (grep).

@@ -190,7 +190,7 @@ case_author() {
     mkdir "$work/src"
     cp "$(dirname "$QUOB_BIN")"/data/*.vs "$(dirname "$QUOB_BIN")"/data/*.fs \
         "$(dirname "$QUOB_BIN")"/data/choreography.txt "$work/src/"
-    export QUOB_AUTHOR="$work/src"
+    export QUOB_AUTHOR="$work/src" QUOB_EDITOR="127.0.0.1:$port"
     start_xvfb
     start_quob
     window=$(wait_main_window) || fail "no QUOB window appeared"

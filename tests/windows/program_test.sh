@@ -71,7 +71,7 @@ case_missing_data() {
 # The Windows show in author mode linked to the Linux editor: the show greets
 # the editor, and a key typed there reaches the show.
 case_link() {
-    local port=$((20000 + $$ % 20000)) editor
+    local editor
     cp "$(dirname "$QUOB_BIN")/data/choreography.txt" "$work/choreography.txt"
     export QUOB_LINK_LOG=1
     start_link_editor "$work/choreography.txt" "$port"

@@ -23,6 +23,14 @@ void quobFrameClockTick(QuobFrameClock* c, uint32_t now)
     c->frames = 0;
 }
 
+void quobFrameClockResume(QuobFrameClock* c, uint32_t now)
+{
+    if (!c->started)
+        return quobFrameClockTick(c, now);
+    c->windowStart = now;
+    c->frames = 0;
+}
+
 // Rounded to hundredths first, so that 63.999 shows as 1:00.00, not 0:64.00.
 std::string quobPatternRow(double row)
 {

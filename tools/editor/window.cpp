@@ -47,6 +47,9 @@ bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int 
     SDL_GL_SetSwapInterval(1);
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    // The editor draws only when something changes: a blinking cursor would
+    // have it draw twice a second for nothing else.
+    ImGui::GetIO().ConfigInputTextCursorBlink = false;
     ImGui::StyleColorsDark();
     return ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init("#version 130");
 }

@@ -25,7 +25,8 @@ void quobAuthorStart(int live);
 // default port; see author/link.h). Headless renders never link.
 void quobAuthorLinkToEditor();
 // Before every frame: the link to the editor is served, changed sources take
-// effect, the loop is kept.
+// effect, the loop is kept. In the interactive show it also tells whether
+// the frame is to be drawn or the show rests (quobAuthorRest).
 void quobAuthorFrameStart();
 // In the interactive show, after quobAuthorFrameStart: in author mode, with
 // the music paused and nothing changed since the last frame (no window

@@ -162,14 +162,14 @@ window_hash() {
 }
 
 # Prints the hash of the window once it holds still (two looks half a second
-# apart alike).
+# apart alike); fails when the window cannot be read.
 still_picture() {
     local before now
     before=$(window_hash "$1")
     for _ in $(seq $((20 * scale))); do
         sleep 0.5
         now=$(window_hash "$1")
-        [ "$now" = "$before" ] && { echo "$now"; return 0; }
+        [ -n "$now" ] && [ "$now" = "$before" ] && { echo "$now"; return 0; }
         before=$now
     done
     return 1
@@ -177,9 +177,10 @@ still_picture() {
 
 # Waits until the window shows something else than the hash says.
 wait_picture_change() {
-    local window=$1 before=$2 seconds=${3:-10}
+    local window=$1 before=$2 seconds=${3:-10} now
     for _ in $(seq $((seconds * 10 * scale))); do
-        [ "$(window_hash "$window")" != "$before" ] && return 0
+        now=$(window_hash "$window")
+        [ -n "$now" ] && [ "$now" != "$before" ] && return 0
         sleep 0.1
     done
     return 1

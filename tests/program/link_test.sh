@@ -73,7 +73,8 @@ case_edit() {
     xdotool key ctrl+g 2 4 Return
     wait_line "$work/stderr" "link: ROW 1536.00 paused" 10 || fail "the show did not go to pattern 24"
     local still
-    still=$(still_picture "$show") || fail "the paused show kept drawing"
+    show=$(wait_window) || fail "the show's window went away"  # the final one, whatever the start-up took
+    still=$(still_picture "$show") || fail "the paused show's picture did not hold still"
     xdotool key Right 1 2 3 period 5 Return
     wait_line "$work/stderr" "link: KEYS cam.dist .*123.5 at row 1536" 10 ||
         fail "the edit did not reach the show"

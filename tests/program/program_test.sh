@@ -201,7 +201,7 @@ case_author() {
     # Pattern 1 (the first overlay), paused there, readout hidden.
     xdotool key 1 Return space Tab
     wait_mean '> 1' 10 || fail "the show at pattern 1 is black"
-    still_picture "$window" >/dev/null || fail "the paused show kept drawing"
+    still_picture "$window" >/dev/null || fail "the paused show's picture did not hold still"
     printf 'track effect.br\n    0:00 0\ntrack glow.br\n    0:00 0\n' >"$work/src/choreography.txt"
     wait_mean '== 0' 5 || fail "the edit to black did not show within 5 s"
     sleep 2

@@ -19,7 +19,7 @@ extern "C" {
 #include "sync/music.h"
 #include "sync/track.h"
 
-const CaptureRate BENCH_RATE = {25, 1};
+const CaptureRate BENCH_RATE = {(int)QUOB_ROWS_PER_SECOND, 1};
 
 std::string benchStartShow(const char* program, int width, int height)
 {

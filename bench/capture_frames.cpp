@@ -59,9 +59,9 @@ void benchOpenCapture(MediaOut* media, const std::string& path, long frames)
         perror(path.c_str());
         exit(1);
     }
-    MediaSpec spec = {path,       CAPTURE_MP4, quobDisplay.width, quobDisplay.height,
-                      BENCH_RATE, {0, frames}, {0, frames},       QUOB_SOUNDTRACK};
-    if (!mediaOutOpen(media, spec, fd, nullptr)) {
+    MediaFormat format = {path,       CAPTURE_MP4, quobDisplay.width, quobDisplay.height,
+                          BENCH_RATE, {0, frames}, {0, frames},       QUOB_SOUNDTRACK};
+    if (!mediaOutOpen(media, format, fd, nullptr)) {
         fprintf(stderr, "%s\n", media->error.c_str());
         exit(1);
     }

@@ -37,7 +37,7 @@ struct SyncDocCue {
 struct SyncDocument {
     std::string source;              // the file's name, for messages
     std::vector<std::string> lines;  // as written, without their line feeds
-    bool finalNewline;               // whether the text ended with a line feed
+    bool finalNewline = false;       // whether the text ended with a line feed
     std::vector<SyncDocTrack> tracks;  // in the order of the text
     std::vector<SyncDocCue> cues;      // in the order of the text
 };

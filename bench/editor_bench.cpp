@@ -14,6 +14,7 @@
 
 #include "bench_clock.h"
 #include "draw.h"
+#include "editor_frame.h"
 #include "platform/sys.h"
 #include "sync/music.h"
 #include "window.h"
@@ -24,24 +25,6 @@ static double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// Wall milliseconds of each frame, drawn and finished, after three frames
-// that make the font's texture and the buffers.
-static std::vector<double> frameTimes(EditorWindow* w, EditorView* v, int frames)
-{
-    for (int i = 0; i < 3; i++)
-        editorPresent(w, v);
-    std::vector<double> times;
-    for (int i = 0; i < frames; i++) {
-        if (v)
-            editorMoveTo(v, 1000 + (i * 7) % 4000, v->column, false);  // a new screen of rows each frame
-        BenchClock start = benchNow();
-        editorPresent(w, v);
-        glFinish();
-        times.push_back(benchSince(start).wallMs);
-    }
-    return times;
 }
 
 int main(int argc, char** argv)
@@ -83,5 +66,5 @@ int main(int argc, char** argv)
     printf("frame against the goal  %.2f ms of %.0f ms (ratio %.2f); against the floor, ratio %.2f\n",
            median(editor), GOAL_FRAME_MS, median(editor) / GOAL_FRAME_MS, median(editor) / median(empty));
     editorCloseWindow(&w);
-    return 0;
+    return benchEditorFrame(&v, 1920, 1080, frames);
 }

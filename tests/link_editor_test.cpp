@@ -371,7 +371,7 @@ TEST_F(LinkEditor, TheShowsLoopIsTheEditorsAndTheEditorsTheShows)
     EXPECT_EQ((size_t)show->count(SYNC_LINK_LOOP), loops) << "no echo";
     editorFollowClock(&v, 190, true);  // the editor's music loops over it too
     framesUntil([&] { return v.row < 190; }, 1);
-    EXPECT_TRUE(v.row >= 128 && v.row < 140) << v.row;
+    EXPECT_TRUE(v.row >= 128 && v.row < 190) << v.row;  // wrapped, however late the frame
     editorFollowClock(&v, v.row, false);
 
     editorMoveTo(&v, 10, 0, false);

@@ -17,6 +17,7 @@
 #include "bench_clock.h"
 #include "author/navigation.h"
 #include "edits.h"
+#include "editor.h"
 #include "link_server.h"
 #include "platform/sys.h"
 #include "sync/music.h"
@@ -41,7 +42,7 @@ static bool link(Ends* e, int port)
         return fprintf(stderr, "link_bench: %s\n", why.c_str()), false;
     quobLinkStart(&e->show, "127.0.0.1", port, e->device, quobMusic, &e->navigation);
     for (int i = 0; i < 2000 && !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty() && e->server.sending.empty()); i++) {
-        editorLinkFrame(&e->server, &e->editor, quobSysMilliseconds());
+        editorServeLink(&e->editor, &e->server, quobSysMilliseconds());
         quobLinkFrame(&e->show, quobSysMilliseconds());
     }
     for (int i = 0; i < 50; i++)
@@ -56,7 +57,7 @@ static double editToShow(Ends* e, float value)
     BenchClock start = benchNow();
     editSetValue(&e->editor.session, "cam.dist", 1536, value, &why);
     editorRefresh(&e->editor);
-    editorLinkFrame(&e->server, &e->editor, quobSysMilliseconds());
+    editorServeLink(&e->editor, &e->server, quobSysMilliseconds());
     while (quobTrackValue(e->tracks.camDist, 1536) != value)
         quobLinkFrame(&e->show, quobSysMilliseconds());
     return benchSince(start).wallMs;

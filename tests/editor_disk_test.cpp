@@ -315,10 +315,8 @@ TEST(EditorDisk, AMissingFileStartsANewTextThatOnlyASaveWrites)
     for (const std::string& name : tracks)
         EXPECT_NE(fresh.find(" " + name), std::string::npos) << name;
     std::istringstream lines(fresh);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line[0], '#') << line;
+    for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), (size_t)EDITOR_NEW_TEXT_WIDTH) << line;
-    }
 
     DiskFixture f({}, false);
     EXPECT_EQ(f.v.loadProblem, "");

@@ -53,7 +53,7 @@ TEST(RenderTarget, ResizedWindowKeepsThePictureCentredBetweenBars)
 {
     glTestContext();
     DisplaySettings before = quobDisplay;
-    quobDisplay = DisplaySettings{1024, 768, 0, 0, 1.3333334f, 0.75f};
+    quobDisplay = DisplaySettings{1024, 768, 0, 0, 1.3333334f, 0.75f, 0, 0};
     sendSize(quobWindow, 800, 600);
     quobSetViewport();
     EXPECT_EQ(glViewportNow(), (Viewport{0, 96, 1024, 576})) << "a fixed window keeps the display's band";

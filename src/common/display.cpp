@@ -5,7 +5,7 @@
 #include "common/winproc.h"
 #include "platform/window.h"
 
-DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f};
+DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f, 0, 0};
 HWND quobWindow = nullptr;
 HDC quobDC = nullptr;
 HGLRC quobGLContext = nullptr;

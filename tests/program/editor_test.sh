@@ -70,7 +70,8 @@ case_new_file() {
     for name in fxnum cam.dist leiska; do
         grep -q "^#.* $name\( \|$\)" "$work/new.txt" || fail "the comment does not name $name: $(cat "$work/new.txt")"
     done
-    [ "$(grep -vc '^#' "$work/new.txt")" -le 3 ] || fail "more than the key was written: $(cat "$work/new.txt")"
+    # The scene track's empty block, the edited track's block and its key.
+    [ "$(grep -v '^#' "$work/new.txt" | grep -c .)" = 3 ] || fail "more than the key was written: $(cat "$work/new.txt")"
     close_editor "$window"
 }
 

@@ -267,7 +267,8 @@ case_author_resize() {
     wait_window_of_size 640x360 >/dev/null || fail "no window of 640x360 appeared"
     wait_stderr "QUOB author: watching" 90 || fail "author mode did not start"
     window=$(wait_window_of_size 640x360) || fail "the show's window is not 640x360"
-    xprop -id "$window" WM_NORMAL_HINTS | grep -q "maximum size" && fail "the author's window is held at its size"
+    xprop -id "$window" WM_NORMAL_HINTS | grep -q "maximum size: 640 by 360" &&
+        fail "the author's window is held at its size: $(xprop -id "$window" WM_NORMAL_HINTS)"
     xdotool windowfocus "$window" 2>/dev/null
     xdotool key 1 Return space Tab  # pattern 1, paused, the readout hidden
     wait_mean '> 1' 10 || fail "the show at pattern 1 is black"

@@ -18,7 +18,8 @@
 std::string editorNewText(const std::vector<std::string>& tracks)
 {
     std::string text = "# The show's choreography: the tracks its frames read, keyed on music rows.\n"
-                       "# A pattern is 64 rows (one bar); \"P:R\" is row R of pattern P.\n"
+                       "# A pattern is 64 rows (one bar); \"P:R\" is row R of pattern P. A key set in\n"
+                       "# a track's column adds the track's block.\n"
                        "#\n"
                        "# The tracks the show reads:\n";
     std::string line = "#  ";
@@ -29,7 +30,10 @@ std::string editorNewText(const std::vector<std::string>& tracks)
         }
         line += " " + name;
     }
-    return text + line + "\n";
+    // A text holds at least one track: the scene's, which every show keys
+    // first, without keys.
+    bool scenes = tracks.empty() || std::find(tracks.begin(), tracks.end(), "fxnum") != tracks.end();
+    return text + line + "\n\ntrack " + (scenes ? "fxnum" : tracks[0]) + "\n";
 }
 
 // A file that does not exist, in a folder that does: the document starts as

@@ -72,7 +72,8 @@ struct EditorView {
 // save unless a file appeared there meanwhile (the save then asks first).
 void editorOpen(EditorView* v, const std::string& path);
 // A new choreography: a comment listing the tracks, lines of at most
-// EDITOR_NEW_TEXT_WIDTH characters, and no keys.
+// EDITOR_NEW_TEXT_WIDTH characters, and no keys (a text holds at least one
+// track, so the scene track's block is there, empty).
 enum { EDITOR_NEW_TEXT_WIDTH = 78 };
 std::string editorNewText(const std::vector<std::string>& tracks);
 // Reads the file again if it parses; for a view whose file did not.

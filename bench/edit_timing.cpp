@@ -49,6 +49,12 @@ static int busiestColumn(const EditorView& v, BenchText* out)
     return -1;
 }
 
+static TrackKey middleKey(const SyncDocument& doc, const std::string& track)
+{
+    const std::vector<SyncDocKey>& keys = doc.tracks[sync_doc_find_track(doc, track)].keys;
+    return keys[keys.size() / 2].key;
+}
+
 // The first of BLOCK_TRACKS columns side by side that no cue writes; -1 when
 // there are none.
 static int blockColumn(const EditorView& v)
@@ -96,17 +102,15 @@ static void timeEdit(EditorView* v, BenchText* out, const std::string& name, int
 static void timeEdits(EditorView* v, BenchText* out, int rounds)
 {
     int busiest = busiestColumn(*v, out), block = blockColumn(*v);
-    int middle = out->busiestKeys ? v->session.doc.tracks[sync_doc_find_track(v->session.doc, out->busiest)]
-                                        .keys[out->busiestKeys / 2]
-                                        .key.row
-                                  : 0;
+    TrackKey middle = middleKey(v->session.doc, out->busiest);
+    std::string value = sync_format_value(middle.value + 1.5f);  // another value than the key's
     timeEdit(v, out, "set a key", rounds, [&] {
-        place(v, middle, busiest);
-        v->typed = "0.5";
+        place(v, middle.row, busiest);
+        v->typed = value;
         editorEnter(v);
     });
     timeEdit(v, out, "delete a key", rounds, [&] {
-        place(v, middle, busiest);
+        place(v, middle.row, busiest);
         editorDelete(v);
     });
     timeEdit(v, out, "Insert Row at the top", rounds, [&] {

@@ -19,7 +19,7 @@ extern "C" {
 #include "sync/music.h"
 #include "sync/track.h"
 
-const CaptureRate BENCH_RATE = {25, 1};
+const CaptureRate BENCH_RATE = {(int)QUOB_ROWS_PER_SECOND, 1};
 
 std::string benchStartShow(const char* program, int width, int height)
 {
@@ -59,9 +59,9 @@ void benchOpenCapture(MediaOut* media, const std::string& path, long frames)
         perror(path.c_str());
         exit(1);
     }
-    MediaSpec spec = {path,       CAPTURE_MP4, quobDisplay.width, quobDisplay.height,
-                      BENCH_RATE, {0, frames}, {0, frames},       QUOB_SOUNDTRACK};
-    if (!mediaOutOpen(media, spec, fd, nullptr)) {
+    MediaFormat format = {path,       CAPTURE_MP4, quobDisplay.width, quobDisplay.height,
+                          BENCH_RATE, {0, frames}, {0, frames},       QUOB_SOUNDTRACK};
+    if (!mediaOutOpen(media, format, fd, nullptr)) {
         fprintf(stderr, "%s\n", media->error.c_str());
         exit(1);
     }

@@ -1,6 +1,6 @@
 // What the capture benchmarks share: frames of the show drawn on the virtual
-// clock at 25 a second (so a frame is a row), read back as quob-capture reads
-// them, and H.264 files to encode them into.
+// clock at a frame a row (BENCH_RATE), read back as quob-capture reads them,
+// and H.264 files to encode them into.
 #pragma once
 #include <string>
 #include <vector>

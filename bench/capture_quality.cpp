@@ -2,8 +2,8 @@
 //
 //     ./capture_quality [WIDTHxHEIGHT] [SECONDS]
 //
-// Run from the build folder (it reads data/ beside it). SECONDS of frames at
-// 25 a second from the start of each scene are drawn, read back and encoded
+// Run from the build folder (it reads data/ beside it). SECONDS of frames, a
+// frame a row, from the start of each scene are drawn, read back and encoded
 // as quob-capture encodes them, then decoded again and compared with what was
 // drawn: the PSNR of the RGB pixels (over all the frames, and the worst
 // frame's), and the file's size per minute of video (the AAC sound is 1.4 MB
@@ -71,7 +71,7 @@ static void measure(long first, const std::vector<Picture>& pictures, const std:
         total += e;
         worst = std::max(worst, e);
     }
-    double seconds = pictures.size() / 25.0;
+    double seconds = (double)pictures.size() * BENCH_RATE.den / BENCH_RATE.num;
     double megabytes = std::filesystem::file_size(file) / 1e6;
     printf("  scene at frame %-5ld PSNR %5.1f dB, worst frame %5.1f dB, %6.1f MB a minute\n", first,
            psnr(total / (samples * pictures.size())), psnr(worst / samples), megabytes * 60 / seconds);
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
            seconds);
     for (long first : benchSceneStarts()) {
         std::vector<long> frames;
-        for (long f = first; f < first + lround(seconds * 25); f++)
+        for (long f = first; f < first + lround(seconds * BENCH_RATE.num / BENCH_RATE.den); f++)
             frames.push_back(f);
         BenchTime draw, read;
         std::vector<Picture> pictures = benchDrawAndReadBack(frames, &draw, &read);

@@ -12,6 +12,7 @@
 #include "common/winproc.h"
 #include "music_tone.h"
 #include "sync/data.h"
+#include "sync/rows.h"
 #include "sync/text_load.h"
 #include "sync/track.h"
 
@@ -158,7 +159,7 @@ TEST(AuthorReadout, PatternRowsAndFrameClock)
         const char* text;
     } rows[] = {{802.5, "12:34.50"}, {0.001, "0:00.00"}, {63.999, "1:00.00"}, {7648, "119:32.00"}};
     for (const auto& r : rows)
-        EXPECT_EQ(quobPatternRow(r.row), r.text);
+        EXPECT_EQ(sync_format_fractional_row(r.row), r.text);
 
     QuobFrameClock c = {};
     for (uint32_t t : {1000u, 1100u, 1200u, 1300u, 1400u, 1500u})
@@ -227,7 +228,7 @@ TEST(AuthorReadout, ShowsEveryTracksValueAtTheRow)
         QuobReadoutState state = {row, "paused", &clock, 3, 5, &n, d, 0};
         std::vector<std::string> lines = quobReadoutLines(state);
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[0].rfind(quobPatternRow(row) + "  row ", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].rfind(sync_format_fractional_row(row) + "  row ", 0), 0u) << lines[0];
         EXPECT_NE(lines[1].find("scene 3  overlay 5"), std::string::npos) << lines[1];
         std::map<std::string, float> shown;
         std::regex cell(R"(([a-z.]+) +(-?[0-9]+\.[0-9]{3}))");

@@ -212,11 +212,11 @@ TEST(CaptureSession, LargeFramesWaitFewerAtATime)
 static bool writeWithin(size_t limit, const std::string& file, std::string* error)
 {
     int fd = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    MediaSpec spec = {file, CAPTURE_MP4, 64, 36, {25, 1}, {0, 2}, {0, 2}, QUOB_TEST_TONE};
+    MediaFormat format = {file, CAPTURE_MP4, 64, 36, {25, 1}, {0, 2}, {0, 2}, QUOB_TEST_TONE};
     std::vector<unsigned char> bgra(64 * 36 * 4, 128);
     MediaOut media;
     av_max_alloc(limit);
-    bool written = mediaOutOpen(&media, spec, fd, nullptr) && mediaOutWriteFrame(&media, bgra.data()) &&
+    bool written = mediaOutOpen(&media, format, fd, nullptr) && mediaOutWriteFrame(&media, bgra.data()) &&
                    mediaOutWriteFrame(&media, bgra.data()) && mediaOutFinish(&media);
     av_max_alloc(INT_MAX);
     *error = media.error;

@@ -7,6 +7,7 @@
 
 #include "bad_files.h"
 #include "sync/cues.h"
+#include "sync/rows.h"
 #include "temp_dir.h"
 #include "sync/text.h"
 
@@ -91,6 +92,44 @@ TEST(TrackText, SaysWhatEachLineIs)
     SyncTextRead plain;
     EXPECT_FALSE(sync_read_lines(lines, "kinds.txt", false, &plain, &error));
     EXPECT_EQ(error, "kinds.txt:5: bad row \"pulse\"");
+}
+
+// The tools' rows may fall between two: "72:04.5" is one of the forms, and
+// the first ".." divides a range even after a decimal point. The tracks' text
+// keys whole rows only.
+TEST(RowText, FractionalRowsAndRanges)
+{
+    struct {
+        const char* word;
+        double row;
+    } good[] = {{"72:04.5", 4612.5}, {"4612.5", 4612.5}, {"119:32", 7648}, {"-3", -3}, {"1:70", 134}};
+    for (const auto& c : good) {
+        double row = -1;
+        std::string why;
+        EXPECT_TRUE(sync_parse_fractional_row(c.word, &row, &why)) << c.word << ": " << why;
+        EXPECT_EQ(row, c.row) << c.word;
+    }
+    for (const char* word : {"", ":5", "5:", "1:x", "5 ", "nan", "1:inf", "1e400"}) {
+        double row;
+        std::string why;
+        EXPECT_FALSE(sync_parse_fractional_row(word, &row, &why)) << word;
+        EXPECT_EQ(why, std::string("bad row \"") + word + "\"");
+    }
+    int whole;
+    std::string why, from, to;
+    EXPECT_FALSE(sync_parse_row("72:04.5", &whole, &why));
+    EXPECT_EQ(why, "bad row \"72:04.5\"");
+
+    ASSERT_TRUE(sync_split_range("1.5..2:00.5", &from, &to));
+    EXPECT_EQ(from + " " + to, "1.5 2:00.5");
+    EXPECT_FALSE(sync_split_range("1.5", &from, &to));
+
+    // The readout's hundredths read back as the row they show.
+    for (double row : {0.0, 63.999, 802.504, 7648.0}) {
+        double back = -1;
+        EXPECT_TRUE(sync_parse_fractional_row(sync_format_fractional_row(row), &back, &why));
+        EXPECT_NEAR(back, row, 0.005) << sync_format_fractional_row(row);
+    }
 }
 
 TEST(TrackText, RoundTripsThroughFilesAndText)

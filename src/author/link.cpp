@@ -10,10 +10,6 @@
 #include "sync/music.h"
 #include "sync/track.h"
 
-static const double QUOB_LINK_ROWS_PER_MS = 0.025;
-// Less than any key moves the music: a row read back within it is unmoved.
-static const double QUOB_LINK_SAME_ROW = 0.01;
-
 // Lines hold the editor's words and names: one printable line each.
 static void quobLinkSay(const std::string& text)
 {
@@ -51,7 +47,6 @@ void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* d
     l->key = key ? key : "";
     l->state = QUOB_LINK_WAITING;
     l->socket = QUOB_NO_SOCKET;
-    l->tryNow = 1;
 }
 
 int quobLinkIsLinked(const QuobLink* l)
@@ -130,9 +125,9 @@ static int quobLinkLookUp(QuobLink* l, uint32_t now)
 // or later. Any other failure is said once.
 static void quobLinkTry(QuobLink* l, uint32_t now)
 {
-    if (!l->tryNow && (uint32_t)(now - l->stateSince) < l->retryMs)
+    if (l->tried && (uint32_t)(now - l->stateSince) < l->retryMs)
         return;
-    l->tryNow = 0;
+    l->tried = 1;
     l->stateSince = now;
     if (!quobLinkLookUp(l, now))
         return;
@@ -187,18 +182,7 @@ static void quobLinkCheckStalls(QuobLink* l, uint32_t now)
         quobLinkEndConnection(l, std::to_string(l->out.size()) + " bytes wait for the editor to read them", now);
 }
 
-// ---------------------------------------------------------------- the clock
-
-static double quobLinkClockRow(const QuobLinkClock* c, uint32_t now)
-{
-    return c->row + (c->playing ? (uint32_t)(now - c->since) * QUOB_LINK_ROWS_PER_MS : 0.0);
-}
-
-static void quobLinkSetClock(QuobLink* l, double row, int playing, uint32_t now)
-{
-    l->clock = QuobLinkClock{row, playing, now};
-    l->shownRow = row;
-}
+// ---------------------------------------------------------------- the show's own steps
 
 // A step of the show's own (a move, play or pause, a change of the loop): the
 // next in the clock's order, for the ROW and LOOP that it sends.
@@ -217,14 +201,6 @@ static void quobLinkSendRow(QuobLink* l, uint32_t order, uint32_t now)
     quobLinkLog(l, text);
 }
 
-// The show's loop as a loop of whole rows: active, start, end.
-static void quobLinkLoopOf(const QuobNavigation* n, int loop[3])
-{
-    loop[0] = quobLoopActive(n);
-    loop[1] = loop[0] ? n->loopStart : 0;
-    loop[2] = loop[0] ? n->loopEnd : 0;
-}
-
 static void quobLinkSendLoop(QuobLink* l, uint32_t order, uint32_t now)
 {
     int loop[3];
@@ -234,66 +210,25 @@ static void quobLinkSendLoop(QuobLink* l, uint32_t order, uint32_t now)
                        (loop[0] ? "" : " (no loop)"));
 }
 
-// The loop as quobNavigationFrame keeps it for the music alone: a clock that
-// plays from inside it (its end row included) past its end goes back to its
-// start, as far past the start as it ran past the end. The editor knows the
-// loop and wraps its own clock alike: nothing is sent.
-static double quobLinkWrap(QuobLink* l, double row, uint32_t now)
-{
-    const QuobNavigation* n = l->navigation;
-    double before = l->shownRow;
-    if (!l->clock.playing || !quobLoopActive(n) || before < n->loopStart || before >= n->loopEnd + 1 ||
-        row < n->loopEnd)
-        return row;
-    double wrapped = n->loopStart + fmod(row - n->loopEnd, (double)(n->loopEnd - n->loopStart));
-    quobLinkSetClock(l, wrapped, 1, now);
-    return wrapped;
-}
-
-// The show's music, paused, at the clock's row. A seek restarts the decoder
-// and flushes the device: a clock that stands still needs none.
-static void quobLinkShowClock(QuobLink* l, uint32_t now)
-{
-    double row = quobLinkWrap(l, quobLinkClockRow(&l->clock, now), now);
-    l->shownRow = row;
-    if (quobMusicIsPlaying(l->stream))
-        quobMusicPause(l->stream, 1);
-    if (fabs(quobMusicRow(l->stream) - row) >= QUOB_LINK_SAME_ROW)
-        quobMusicSetRow(l->stream, row);
-}
-
 void quobLinkBeforeKey(QuobLink* l, uint32_t now)
 {
-    if (l->state != QUOB_LINK_LINKED)
-        return;
-    quobLinkShowClock(l, now);
-    l->keyRow = quobMusicRow(l->stream);
-    quobLinkLoopOf(l->navigation, l->keyLoop);
+    if (l->state == QUOB_LINK_LINKED)
+        l->beforeKey = quobLinkClockBeforeKey(&l->clock, l->navigation, l->stream, now);
 }
 
-// Space starts the paused music: that plays or pauses the clock.
 void quobLinkAfterKey(QuobLink* l, int keyPauses, uint32_t now)
 {
     if (l->state != QUOB_LINK_LINKED)
         return;
-    int started = quobMusicIsPlaying(l->stream);
-    if (started)
-        quobMusicPause(l->stream, 1);
-    int playing = keyPauses ? 0 : started ? !l->clock.playing : l->clock.playing;
-    double row = quobMusicRow(l->stream);
-    int loop[3];
-    quobLinkLoopOf(l->navigation, loop);
-    bool loopMoved = loop[0] != l->keyLoop[0] || loop[1] != l->keyLoop[1] || loop[2] != l->keyLoop[2];
-    bool clockMoved = fabs(row - l->keyRow) >= QUOB_LINK_SAME_ROW || playing != l->clock.playing;
-    if (!loopMoved && !clockMoved)
+    QuobLinkKeyMoves moved =
+        quobLinkClockAfterKey(&l->clock, l->beforeKey, l->navigation, l->stream, keyPauses, now);
+    if (!moved.loop && !moved.clock)
         return;
     uint32_t order = quobLinkStep(l);
-    if (loopMoved)
+    if (moved.loop)
         quobLinkSendLoop(l, order, now);
-    if (clockMoved) {
-        quobLinkSetClock(l, row, playing, now);
+    if (moved.clock)
         quobLinkSendRow(l, order, now);
-    }
     quobLinkFlush(l, now);
 }
 
@@ -309,7 +244,7 @@ static void quobLinkUp(QuobLink* l, uint32_t now)
     quobLinkSay("linked to the editor at " + quobLinkPeer(l));
     int playing = quobMusicIsPlaying(l->stream);
     quobMusicPause(l->stream, 1);
-    quobLinkSetClock(l, quobMusicRow(l->stream), playing, now);
+    quobLinkClockSet(&l->clock, quobMusicRow(l->stream), playing, now);
     l->order = 0;
     uint32_t order = quobLinkStep(l);
     quobLinkSendRow(l, order, now);
@@ -407,7 +342,7 @@ static void quobLinkTakeRow(QuobLink* l, const SyncLinkMessage& m, uint32_t now)
     snprintf(text, sizeof text, "ROW %.2f %s", m.row, m.playing ? "playing" : "paused");
     if (!quobLinkInOrder(l, m, text))
         return;
-    quobLinkSetClock(l, m.row, m.playing, now);
+    quobLinkClockSet(&l->clock, m.row, m.playing, now);
     quobLinkLog(l, text);
 }
 
@@ -500,7 +435,7 @@ void quobLinkFrame(QuobLink* l, uint32_t now)
     if (l->state >= QUOB_LINK_GREETING)
         quobLinkCheckStalls(l, now);
     if (l->state == QUOB_LINK_LINKED)
-        quobLinkShowClock(l, now);
+        quobLinkClockFollow(&l->clock, l->navigation, l->stream, now);
 }
 
 void quobLinkStop(QuobLink* l)

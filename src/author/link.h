@@ -10,23 +10,17 @@
 // key typed there is on screen at the next frame; the editor's loop (LOOP) is
 // author mode's loop; and the editor's ROW sets the clock.
 //
-// The clock: while linked the editor keeps it and plays the sound. The show
-// may draw one frame a second on a machine without a GPU while the editor must
-// stay smooth and audible, and two players of one soundtrack would drift and
-// echo; so the show's own music stays paused (silent), and each frame the
-// show moves it to the editor's clock: the last ROW's row, plus 25 rows a
-// second of real time since it arrived while it said playing. When the link
+// The clock: while linked the editor keeps it and plays the sound, and the
+// show's own music stays paused at it (author/link_clock.h). When the link
 // begins, the show sends its own row (and loop): a newly started editor whose
 // author has not moved it yet takes them, so the show goes on where it was;
 // an editor the author has moved sends its own, which wins. The show's own
 // keys still act: one that moves, plays or pauses the music sets the clock
-// anew from where it left the music and is sent to the editor as a ROW, and
-// one that sets or removes the loop (Home, End, Delete) sends the loop as a
-// LOOP, so that both loop over the same rows. ROW and LOOP carry the clock's
-// order (sync/link_protocol.h): one the editor sent before it knew of the
-// show's last key is dropped. A clock playing past the loop's end wraps as
-// the music does alone, keeping the rows it ran past the end, as the editor
-// wraps its own. When the link ends the show stays paused where it is.
+// and is sent to the editor as a ROW, and one that sets or removes the loop
+// (Home, End, Delete) sends the loop as a LOOP, so that both loop over the
+// same rows. ROW and LOOP carry the clock's order (sync/link_protocol.h): one
+// the editor sent before it knew of the show's last key is dropped. When the
+// link ends the show stays paused where it is.
 //
 // With a shared key (QUOB_EDITOR_KEY, the editor's --key), each end proves in
 // its greeting that it holds it (PROOF); the show takes nothing from an
@@ -47,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "author/link_clock.h"
 #include "author/navigation.h"
 #include "platform/audio.h"
 #include "platform/net.h"
@@ -67,13 +62,6 @@ enum QuobLinkState {
     QUOB_LINK_LINKED,
 };
 
-// A row at a time, running on at 25 rows a second while playing.
-struct QuobLinkClock {
-    double row;
-    int playing;
-    uint32_t since;  // milliseconds
-};
-
 struct QuobLink {
     SyncDevice* device;  // its tracks are named and their keys replaced
     HSTREAM stream;      // kept paused at the clock's row
@@ -88,7 +76,7 @@ struct QuobLink {
     int state;
     QuobSocket socket;
     uint32_t stateSince;  // when the state began: a try, a connection
-    int tryNow;           // the first try goes without waiting
+    int tried;            // a try was made: the next waits retryMs (the first goes at once)
     SyncLinkReader reader;
     uint32_t lastArrival;  // when bytes last came
     std::string out;       // bytes the socket has not taken yet
@@ -98,9 +86,7 @@ struct QuobLink {
     QuobLinkClock clock;
     uint32_t order;   // the clock's order: of the last ROW or LOOP sent or applied
     int orderMine;    // the show sent it
-    double shownRow;  // the clock's row at the last look: the loop wraps what crosses its end
-    double keyRow;    // the music's row before a key acted
-    int keyLoop[3];   // the loop before a key acted: active, start, end
+    QuobLinkTransport beforeKey;  // the music's row and the loop before a key acted
     std::string partsName;         // a track whose keys come in parts, until its last
     uint32_t partsTotal;
     std::vector<TrackKey> parts;   // its keys so far

@@ -1,8 +1,8 @@
 #include "author/readout.h"
 
-#include <cmath>
 #include <cstdio>
 
+#include "sync/rows.h"
 #include "sync/track.h"
 
 static const uint32_t QUOB_CLOCK_WINDOW_MS = 500;
@@ -23,22 +23,12 @@ void quobFrameClockTick(QuobFrameClock* c, uint32_t now)
     c->frames = 0;
 }
 
-// Rounded to hundredths first, so that 63.999 shows as 1:00.00, not 0:64.00.
-std::string quobPatternRow(double row)
-{
-    double hundredths = floor(row * 100.0 + 0.5);
-    double pattern = floor(hundredths / 6400.0);
-    char text[64];
-    snprintf(text, sizeof text, "%.0f:%05.2f", pattern, (hundredths - pattern * 6400.0) / 100.0);
-    return text;
-}
-
 static std::string quobLoopText(const QuobNavigation* n)
 {
     if (!n->hasStart && !n->hasEnd)
         return "no loop (Home, End)";
-    std::string start = n->hasStart ? quobPatternRow(n->loopStart) : "--";
-    std::string end = n->hasEnd ? quobPatternRow(n->loopEnd) : "--";
+    std::string start = n->hasStart ? sync_format_fractional_row(n->loopStart) : "--";
+    std::string end = n->hasEnd ? sync_format_fractional_row(n->loopEnd) : "--";
     return "loop " + start + " to " + end + (quobLoopActive(n) ? "" : " (off)");
 }
 
@@ -54,8 +44,8 @@ std::vector<std::string> quobReadoutLines(const QuobReadoutState& s)
     std::vector<std::string> lines;
     char line[160];
     int rendering = s.renderingFps > 0;
-    snprintf(line, sizeof line, "%s  row %.2f  %.2f s  %s", quobPatternRow(s.row).c_str(), s.row, s.row / 25.0,
-             rendering ? "rendering" : s.transport);
+    snprintf(line, sizeof line, "%s  row %.2f  %.2f s  %s", sync_format_fractional_row(s.row).c_str(), s.row,
+             s.row / QUOB_ROWS_PER_SECOND, rendering ? "rendering" : s.transport);
     lines.push_back(line);
     snprintf(line, sizeof line, "%.1f fps  %.1f ms/frame  scene %d  overlay %d",
              rendering ? s.renderingFps : s.clock->framesPerSecond,

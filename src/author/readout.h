@@ -30,8 +30,6 @@ struct QuobReadoutState {
     double renderingFps;  // frames a second of a headless render on the virtual clock; 0 when live
 };
 
-// "P:RR.RR" for a fractional row: the pattern, then the row within it.
-std::string quobPatternRow(double row);
 // The readout's lines: three lines of position, speed, scene and loop, then
 // the tracks in two columns, each as its name and its value at the row. A
 // headless render shows "rendering" and its own frame rate in place of the

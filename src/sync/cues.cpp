@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/check.h"
+#include "sync/rows.h"
 #include "sync/track.h"
 
 float sync_text_value(const SyncTextTrack& track, double row)
@@ -84,10 +85,9 @@ static void splice(SyncKeyMap* keys, int from, int to, const std::vector<TrackKe
 
 static bool parseRange(const std::string& word, int* from, int* to)
 {
-    size_t dots = word.find("..");
-    std::string why;
-    return dots != std::string::npos && sync_parse_row(word.substr(0, dots), from, &why) &&
-           sync_parse_row(word.substr(dots + 2), to, &why) && *from >= 0 && *to > *from;
+    std::string first, last, why;
+    return sync_split_range(word, &first, &last) && sync_parse_row(first, from, &why) &&
+           sync_parse_row(last, to, &why) && *from >= 0 && *to > *from;
 }
 
 bool sync_cue_reach(const std::vector<std::string>& words, SyncCueReach* reach)

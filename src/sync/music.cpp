@@ -10,8 +10,6 @@ HSTREAM quobMusic = 0;
 SyncDevice* quobSync = nullptr;
 DemoTracks quobTracks = {};
 
-static const double QUOB_ROWS_PER_SECOND = 25.0;
-
 // Every track the show reads, by name, where it goes; "imagenum" is bound a
 // second time, which finds the same track.
 static const struct {

@@ -1,11 +1,12 @@
-// The music clock: the soundtrack is the show's only clock. Rows count music
-// time at 25 per second; a pattern is 64 rows.
+// The music clock: the soundtrack is the show's only clock, counted in rows
+// (sync/rows.h).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "sync/data.h"
+#include "sync/rows.h"
 
 // The soundtrack, and the row where the show ends (pattern 119.5): the
 // soundtrack must last at least that long.
@@ -67,7 +68,7 @@ void quobMusicSetRow(HSTREAM stream, double row);
 // The music loops over rows [start, end), wrapping where its sound is made
 // (quobAudioSetLoop); end <= start: no loop.
 void quobMusicSetLoop(HSTREAM stream, int start, int end);
-// The audible row: seconds * 25 + 0.001.
+// The audible row: seconds * QUOB_ROWS_PER_SECOND + 0.001.
 double quobMusicRow(HSTREAM stream);
 // Pauses when pause is non-zero, else resumes without restarting.
 void quobMusicPause(HSTREAM stream, int pause);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,36 +23,6 @@ static int interpolationFromName(const std::string& name)
         if (name == n.name)
             return n.type;
     return -1;
-}
-
-// "P:R" (pattern and row within it) or a plain row, within the int range of
-// the track files.
-bool sync_parse_row(const std::string& word, int* row, std::string* why)
-{
-    char* end = nullptr;
-    errno = 0;
-    long long first = strtoll(word.c_str(), &end, 10);
-    long long whole = first;
-    bool inRange = errno != ERANGE;
-    if (end != word.c_str() && *end == ':') {
-        const char* rest = end + 1;
-        long within = strtol(rest, &end, 10);
-        if (end == rest || *end || within < 0 || within > 63 || first < 0) {
-            *why = "bad row \"" + word + "\"";
-            return false;
-        }
-        inRange = inRange && first <= INT_MAX / 64;
-        whole = inRange ? first * 64 + within : 0;
-    } else if (end == word.c_str() || *end) {
-        *why = "bad row \"" + word + "\"";
-        return false;
-    }
-    if (!inRange || whole < INT_MIN || whole > INT_MAX) {
-        *why = "row \"" + word + "\" is outside " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
-        return false;
-    }
-    *row = (int)whole;
-    return true;
 }
 
 void sync_split_words(std::string_view line, SyncLineWords* read)
@@ -244,15 +212,6 @@ std::string sync_format_value(float value)
         if (strtof(text, nullptr) == value)
             break;
     }
-    return text;
-}
-
-std::string sync_format_row(int row)
-{
-    if (row < 0)
-        return std::to_string(row);
-    char text[24];
-    snprintf(text, sizeof text, "%d:%02d", row / 64, row % 64);
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "sync/data.h"
+#include "sync/rows.h"
 
 struct SyncTextTrack {
     std::string name;
@@ -39,9 +40,6 @@ bool sync_parse_text(const std::string& text, const std::string& source, std::ve
 // What is wrong with a track name, or "" for a good one. Names become file
 // names (PREFIX_NAME.track), so they keep to letters, digits, '.', '_' and '-'.
 std::string sync_name_problem(const std::string& name);
-// A row written "P:R" (pattern and row within it) or as a plain row, within
-// the int range; on an error returns false with the reason in why.
-bool sync_parse_row(const std::string& word, int* row, std::string* why);
 std::string sync_format_text(const std::vector<SyncTextTrack>& tracks);
 
 // The lines of the text one at a time, as sync_parse_text reads them.
@@ -96,9 +94,8 @@ bool sync_parse_track_line(const std::vector<std::string>& words, std::string* n
 // The words of a key line, ROW VALUE [INTERPOLATION]; false with the reason
 // in why.
 bool sync_parse_key(const std::vector<std::string>& words, TrackKey* key, std::string* why);
-// How sync_format_text writes a row ("P:RR", plain below 0), a value (the
-// shortest decimal that reads back as the same float) and an interpolation.
-std::string sync_format_row(int row);
+// How sync_format_text writes a value (the shortest decimal that reads back
+// as the same float) and an interpolation; its rows are sync_format_row's.
 std::string sync_format_value(float value);
 const char* sync_interpolation_name(int interpolation);
 

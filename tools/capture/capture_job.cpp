@@ -10,6 +10,7 @@
 #include "media_out.h"
 #include "show_args.h"
 #include "sync/music.h"
+#include "sync/rows.h"
 #include "whole_number.h"
 
 const char* const CAPTURE_USAGE =
@@ -18,10 +19,9 @@ const char* const CAPTURE_USAGE =
 
 static std::string parseRange(const char* text, CaptureJob* job)
 {
-    std::string s = text;
-    size_t dots = s.find("..");
-    if (dots == std::string::npos || !parseShowRow(s.substr(0, dots).c_str(), &job->fromRow) ||
-        !parseShowRow(s.substr(dots + 2).c_str(), &job->toRow))
+    std::string s = text, from, to, why;
+    if (!sync_split_range(s, &from, &to) || !sync_parse_fractional_row(from, &job->fromRow, &why) ||
+        !sync_parse_fractional_row(to, &job->toRow, &why))
         return "bad range \"" + s + "\": give FROM..TO in rows or pattern:row";
     if (!(job->fromRow >= 0 && job->toRow <= QUOB_SHOW_END_ROW && job->fromRow < job->toRow))
         return "the range " + s + " lies outside the show (rows 0 to " + std::to_string(QUOB_SHOW_END_ROW) + ")";

@@ -13,9 +13,9 @@ int captureFramesInFlight(size_t frameBytes)
 void captureSessionStart(CaptureSession* s, MediaOut* media)
 {
     s->media = media;
-    size_t frameBytes = (size_t)media->spec.width * media->spec.height * 4;
+    size_t frameBytes = (size_t)media->format.width * media->format.height * 4;
     int frames = captureFramesInFlight(frameBytes);
-    readbackInit(&s->readback, media->spec.width, media->spec.height, frames);
+    readbackInit(&s->readback, media->format.width, media->format.height, frames);
     encodeStart(&s->encoder, media, frameBytes, frames);
 }
 
@@ -29,7 +29,7 @@ static void passOldest(CaptureSession* s)
 
 bool captureSessionFrame(CaptureSession* s, long frame)
 {
-    CaptureRate rate = s->media->spec.rate;
+    CaptureRate rate = s->media->format.rate;
     quobDrawRow(captureFrameRow(rate, frame), captureFrameMilliseconds(rate, frame));
     if (readbackWaiting(&s->readback) == s->readback.ring)
         passOldest(s);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-static const double ROWS_PER_SECOND = 25.0;
+#include "sync/rows.h"
 
 bool captureRateAllowed(CaptureRate rate)
 {
@@ -17,7 +17,7 @@ static double secondsOf(CaptureRate rate, long frame)
 
 double captureFrameRow(CaptureRate rate, long frame)
 {
-    return secondsOf(rate, frame) * ROWS_PER_SECOND;
+    return secondsOf(rate, frame) * QUOB_ROWS_PER_SECOND;
 }
 
 uint32_t captureFrameMilliseconds(CaptureRate rate, long frame)
@@ -33,7 +33,7 @@ int64_t captureFrameSample(CaptureRate rate, long frame, int sampleRate)
 // The first frame whose row is at or after row.
 static long firstFrameFrom(CaptureRate rate, double row)
 {
-    return (long)ceil(row / ROWS_PER_SECOND * rate.num / rate.den - 1e-9);
+    return (long)ceil(row / QUOB_ROWS_PER_SECOND * rate.num / rate.den - 1e-9);
 }
 
 FrameSpan captureFramesOfRows(CaptureRate rate, double fromRow, double toRow)

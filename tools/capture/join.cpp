@@ -125,7 +125,8 @@ static std::string containerProblem(const CaptureJob& job, const AVCodecParamete
 static bool copySegment(MediaOut* out, const Segment& s)
 {
     AVRational timeBase = s.in->streams[s.stream]->time_base;
-    int64_t offset = av_rescale_q(s.frames.first - out->spec.frames.first, AVRational{s.rate.den, s.rate.num}, timeBase);
+    int64_t offset =
+        av_rescale_q(s.frames.first - out->format.frames.first, AVRational{s.rate.den, s.rate.num}, timeBase);
     AVPacket* packet = av_packet_alloc();
     bool ok = true;
     while (ok && av_read_frame(s.in, packet) >= 0) {
@@ -169,11 +170,11 @@ static int joinInto(const CaptureJob& job, const std::vector<Segment>& segments)
     const Segment& head = segments.front();
     const AVCodecParameters* video = videoOf(head);
     FrameSpan frames = heldFrames(segments);
-    MediaSpec spec = {job.output, job.container, video->width, video->height, head.rate, frames, head.range,
-                      QUOB_SOUNDTRACK};
+    MediaFormat format = {job.output, job.container, video->width, video->height, head.rate, frames, head.range,
+                          QUOB_SOUNDTRACK};
     CaptureOutput output;
     MediaOut out;
-    if (int refused = captureStartFile(&output, &out, spec, video))
+    if (int refused = captureStartFile(&output, &out, format, video))
         return refused;
     bool ok = true;
     for (size_t i = 0; ok && i < segments.size(); i++)

@@ -89,11 +89,11 @@ static int report(const CaptureJob& job, CaptureOutput* output, const MediaOut& 
 // error after that ends the process without it (output_file.h).
 static int capture(const CaptureJob& job)
 {
-    MediaSpec spec = {job.output, job.container, job.width, job.height, job.rate, job.frames, job.range,
-                      QUOB_SOUNDTRACK};
+    MediaFormat format = {job.output, job.container, job.width, job.height, job.rate, job.frames, job.range,
+                          QUOB_SOUNDTRACK};
     CaptureOutput output;
     MediaOut media;
-    if (int refused = captureStartFile(&output, &media, spec, nullptr))
+    if (int refused = captureStartFile(&output, &media, format, nullptr))
         return refused;
     captureCatchInterrupts();
     quobStartHeadless(job.width, job.height, job.aspect);

@@ -85,26 +85,26 @@ bool mediaTagRead(const char* text, FrameSpan* frames, FrameSpan* range, Capture
 
 static AVStream* newStream(MediaOut* out, AVRational timeBase)
 {
-    AVStream* stream = avformat_new_stream(out->format, nullptr);
+    AVStream* stream = avformat_new_stream(out->muxer, nullptr);
     if (stream)
         stream->time_base = timeBase;
     return stream;
 }
 
-static void setVideoOptions(AVCodecContext* c, const MediaSpec& s)
+static void setVideoOptions(AVCodecContext* c, const MediaFormat& f)
 {
-    c->width = s.width;
-    c->height = s.height;
-    c->time_base = AVRational{s.rate.den, s.rate.num};
-    c->framerate = AVRational{s.rate.num, s.rate.den};
+    c->width = f.width;
+    c->height = f.height;
+    c->time_base = AVRational{f.rate.den, f.rate.num};
+    c->framerate = AVRational{f.rate.num, f.rate.den};
     c->sample_aspect_ratio = AVRational{1, 1};
-    c->pix_fmt = videoPixelFormat(s.container);
-    if (s.container == CAPTURE_MKV) {
+    c->pix_fmt = videoPixelFormat(f.container);
+    if (f.container == CAPTURE_MKV) {
         c->gop_size = 1;
         c->level = 3;
         return;
     }
-    c->gop_size = std::max(1, (int)lround(2.0 * s.rate.num / s.rate.den));  // a key frame every two seconds
+    c->gop_size = std::max(1, (int)lround(2.0 * f.rate.num / f.rate.den));  // a key frame every two seconds
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
     c->colorspace = AVCOL_SPC_BT709;
@@ -128,7 +128,7 @@ static bool newEncoder(MediaOut* out, const AVCodec* codec, AVCodecContext** c)
 // Opens the encoder c for the container and gives it a stream of its own.
 static AVStream* openEncoder(MediaOut* out, AVCodecContext* c, const AVCodec* codec)
 {
-    if (out->format->oformat->flags & AVFMT_GLOBALHEADER)
+    if (out->muxer->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int err = avcodec_open2(c, codec, nullptr);
     if (err < 0) {
@@ -145,14 +145,14 @@ static AVStream* openEncoder(MediaOut* out, AVCodecContext* c, const AVCodec* co
 
 static bool openVideoEncoder(MediaOut* out)
 {
-    const MediaSpec& s = out->spec;
-    const AVCodec* codec = videoEncoder(s.container);
+    const MediaFormat& f = out->format;
+    const AVCodec* codec = videoEncoder(f.container);
     if (!codec)
         return fail(out, "no video encoder for this container", 0);
     if (!newEncoder(out, codec, &out->video))
         return false;
     AVCodecContext* c = out->video;
-    setVideoOptions(c, s);
+    setVideoOptions(c, f);
     if (!(out->videoStream = openEncoder(out, c, codec)))
         return false;
     out->videoStream->avg_frame_rate = c->framerate;
@@ -160,16 +160,16 @@ static bool openVideoEncoder(MediaOut* out)
     if (!(out->picture = av_frame_alloc()))
         return fail(out, "no memory for a frame", 0);
     out->picture->format = c->pix_fmt;
-    out->picture->width = s.width;
-    out->picture->height = s.height;
+    out->picture->width = f.width;
+    out->picture->height = f.height;
     int err = av_frame_get_buffer(out->picture, 0);
     if (err < 0)
         return fail(out, "no memory for a frame", err);
-    out->scale = sws_getContext(s.width, s.height, AV_PIX_FMT_BGRA, s.width, s.height, c->pix_fmt,
+    out->scale = sws_getContext(f.width, f.height, AV_PIX_FMT_BGRA, f.width, f.height, c->pix_fmt,
                                 SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!out->scale)
         return fail(out, "cannot convert the picture for the encoder", 0);
-    if (s.container == CAPTURE_MP4) {
+    if (f.container == CAPTURE_MP4) {
         const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(out->scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
@@ -178,10 +178,10 @@ static bool openVideoEncoder(MediaOut* out)
 
 static bool openCopiedVideo(MediaOut* out, const AVCodecParameters* video)
 {
-    out->videoStream = newStream(out, AVRational{out->spec.rate.den, out->spec.rate.num});
+    out->videoStream = newStream(out, AVRational{out->format.rate.den, out->format.rate.num});
     if (!out->videoStream)
         return fail(out, "no memory for the video stream", 0);
-    out->videoStream->avg_frame_rate = AVRational{out->spec.rate.num, out->spec.rate.den};
+    out->videoStream->avg_frame_rate = AVRational{out->format.rate.num, out->format.rate.den};
     int err = avcodec_parameters_copy(out->videoStream->codecpar, video);
     out->videoStream->codecpar->codec_tag = 0;
     return err >= 0 || fail(out, "cannot copy the video", err);
@@ -189,14 +189,14 @@ static bool openCopiedVideo(MediaOut* out, const AVCodecParameters* video)
 
 static int64_t soundEnd(const MediaOut* out, long frames)
 {
-    CaptureRate rate = out->spec.rate;
-    long first = out->spec.frames.first;
+    CaptureRate rate = out->format.rate;
+    long first = out->format.frames.first;
     return captureFrameSample(rate, first + frames, SOUNDTRACK_RATE) - captureFrameSample(rate, first, SOUNDTRACK_RATE);
 }
 
 static bool openAudio(MediaOut* out)
 {
-    bool aac = out->spec.container == CAPTURE_MP4;
+    bool aac = out->format.container == CAPTURE_MP4;
     const AVCodec* codec = avcodec_find_encoder(aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_FLAC);
     if (!codec)
         return fail(out, "no audio encoder for this container", 0);
@@ -211,10 +211,10 @@ static bool openAudio(MediaOut* out)
     if (!(out->audioStream = openEncoder(out, c, codec)))
         return false;
 
-    int64_t from = captureFrameSample(out->spec.rate, out->spec.frames.first, SOUNDTRACK_RATE);
+    int64_t from = captureFrameSample(out->format.rate, out->format.frames.first, SOUNDTRACK_RATE);
     std::string why;
-    if (!soundtrackRead(out->spec.soundtrack, from, from + soundEnd(out, out->spec.frames.count), &out->pcm, &why))
-        return fail(out, "cannot read the soundtrack " + out->spec.soundtrack + ": " + why, 0);
+    if (!soundtrackRead(out->format.soundtrack, from, from + soundEnd(out, out->format.frames.count), &out->pcm, &why))
+        return fail(out, "cannot read the soundtrack " + out->format.soundtrack + ": " + why, 0);
     return true;
 }
 
@@ -245,13 +245,13 @@ static bool openFile(MediaOut* out, int fd)
 {
     const int BUFFER = 1 << 16;
     unsigned char* buffer = (unsigned char*)av_malloc(BUFFER);
-    out->format->pb = buffer ? avio_alloc_context(buffer, BUFFER, 1, (void*)(intptr_t)fd, nullptr, writeToFile, seekInFile)
+    out->muxer->pb = buffer ? avio_alloc_context(buffer, BUFFER, 1, (void*)(intptr_t)fd, nullptr, writeToFile, seekInFile)
                              : nullptr;
-    if (!out->format->pb) {
+    if (!out->muxer->pb) {
         av_free(buffer);
-        return fail(out, "no memory for writing " + out->spec.path, 0);
+        return fail(out, "no memory for writing " + out->format.path, 0);
     }
-    out->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    out->muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
     return true;
 }
 
@@ -267,12 +267,12 @@ static bool setMp4Options(AVDictionary** options)
            av_dict_set(options, "frag_duration", "1000000", 0) >= 0;
 }
 
-bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, int fd, const AVCodecParameters* copyVideo)
+bool mediaOutOpen(MediaOut* out, const MediaFormat& format, int fd, const AVCodecParameters* copyVideo)
 {
     *out = MediaOut{};
-    out->spec = spec;
-    const char* muxer = spec.container == CAPTURE_MP4 ? "mp4" : "matroska";
-    int err = avformat_alloc_output_context2(&out->format, nullptr, muxer, spec.path.c_str());
+    out->format = format;
+    const char* muxerName = format.container == CAPTURE_MP4 ? "mp4" : "matroska";
+    int err = avformat_alloc_output_context2(&out->muxer, nullptr, muxerName, format.path.c_str());
     if (err < 0)
         return fail(out, "cannot make the file", err);
     if (!openFile(out, fd))
@@ -281,16 +281,16 @@ bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, int fd, const AVCodecPar
         return fail(out, "no memory for a packet", 0);
     if (!(copyVideo ? openCopiedVideo(out, copyVideo) : openVideoEncoder(out)) || !openAudio(out))
         return false;
-    std::string tag = mediaTagText(spec.frames, spec.range, spec.rate);
+    std::string tag = mediaTagText(format.frames, format.range, format.rate);
     AVDictionary* options = nullptr;
-    if (av_dict_set(&out->format->metadata, "quob_capture", tag.c_str(), 0) < 0 ||
-        (spec.container == CAPTURE_MP4 && !setMp4Options(&options))) {
+    if (av_dict_set(&out->muxer->metadata, "quob_capture", tag.c_str(), 0) < 0 ||
+        (format.container == CAPTURE_MP4 && !setMp4Options(&options))) {
         av_dict_free(&options);
         return fail(out, "no memory for the file's header", 0);
     }
-    err = avformat_write_header(out->format, &options);
+    err = avformat_write_header(out->muxer, &options);
     av_dict_free(&options);
-    return err >= 0 || fail(out, "cannot write " + spec.path, err);
+    return err >= 0 || fail(out, "cannot write " + format.path, err);
 }
 
 // Every packet the encoder has ready, into the file.
@@ -302,8 +302,8 @@ static bool writePackets(MediaOut* out, AVCodecContext* c, AVStream* stream)
             out->packet->duration = 1;  // a frame: the file's last frame lasts one too
         av_packet_rescale_ts(out->packet, c->time_base, stream->time_base);
         out->packet->stream_index = stream->index;
-        if ((err = av_interleaved_write_frame(out->format, out->packet)) < 0)
-            return fail(out, "cannot write " + out->spec.path, err);
+        if ((err = av_interleaved_write_frame(out->muxer, out->packet)) < 0)
+            return fail(out, "cannot write " + out->format.path, err);
     }
     return err == AVERROR(EAGAIN) || err == AVERROR_EOF || fail(out, "the encoder failed", err);
 }
@@ -363,10 +363,10 @@ bool mediaOutConvert(MediaOut* out, const unsigned char* bgra)
     int err = av_frame_make_writable(out->picture);
     if (err < 0)
         return fail(out, "no memory for a frame", err);
-    int stride = out->spec.width * 4;
-    const uint8_t* rows[1] = {bgra + (size_t)(out->spec.height - 1) * stride};
+    int stride = out->format.width * 4;
+    const uint8_t* rows[1] = {bgra + (size_t)(out->format.height - 1) * stride};
     int strides[1] = {-stride};
-    sws_scale(out->scale, rows, strides, 0, out->spec.height, out->picture->data, out->picture->linesize);
+    sws_scale(out->scale, rows, strides, 0, out->format.height, out->picture->data, out->picture->linesize);
     return true;
 }
 
@@ -395,9 +395,9 @@ bool mediaOutCopyPacket(MediaOut* out, AVPacket* packet, AVRational timeBase)
     av_packet_rescale_ts(packet, timeBase, out->videoStream->time_base);
     packet->stream_index = out->videoStream->index;
     packet->pos = -1;
-    int err = av_interleaved_write_frame(out->format, packet);
+    int err = av_interleaved_write_frame(out->muxer, packet);
     if (err < 0)
-        return fail(out, "cannot write " + out->spec.path, err);
+        return fail(out, "cannot write " + out->format.path, err);
     out->framesWritten++;
     return writeSoundUpTo(out, soundEnd(out, out->framesWritten), false);
 }
@@ -413,26 +413,26 @@ bool mediaOutFinish(MediaOut* out)
     if (!writeSoundUpTo(out, soundEnd(out, out->framesWritten), true) || avcodec_send_frame(out->audio, nullptr) < 0 ||
         !writePackets(out, out->audio, out->audioStream))
         return fail(out, "the sound encoder failed", 0);
-    int err = av_write_trailer(out->format);
+    int err = av_write_trailer(out->muxer);
     if (err >= 0) {
-        avio_flush(out->format->pb);
-        err = out->format->pb->error;
+        avio_flush(out->muxer->pb);
+        err = out->muxer->pb->error;
     }
-    return err >= 0 || fail(out, "cannot finish " + out->spec.path, err);
+    return err >= 0 || fail(out, "cannot finish " + out->format.path, err);
 }
 
 void mediaOutClose(MediaOut* out)
 {
-    if (out->format && out->format->pb) {
-        av_freep(&out->format->pb->buffer);
-        avio_context_free(&out->format->pb);
+    if (out->muxer && out->muxer->pb) {
+        av_freep(&out->muxer->pb->buffer);
+        avio_context_free(&out->muxer->pb);
     }
-    avformat_free_context(out->format);
+    avformat_free_context(out->muxer);
     avcodec_free_context(&out->video);
     avcodec_free_context(&out->audio);
     sws_freeContext(out->scale);
     av_frame_free(&out->picture);
     av_packet_free(&out->packet);
-    out->format = nullptr;
+    out->muxer = nullptr;
     out->scale = nullptr;
 }

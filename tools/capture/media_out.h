@@ -18,7 +18,9 @@ extern "C" {
 
 #include "capture_job.h"
 
-struct MediaSpec {
+// What a file holds: its container, the picture's size, the frame rate, the
+// frames and the soundtrack beside them.
+struct MediaFormat {
     std::string path;  // the file's name, for messages
     CaptureContainer container;
     int width, height;
@@ -29,8 +31,8 @@ struct MediaSpec {
 };
 
 struct MediaOut {
-    MediaSpec spec;
-    AVFormatContext* format;
+    MediaFormat format;
+    AVFormatContext* muxer;  // writes the container
     AVCodecContext* video;  // null while packets are copied
     AVStream* videoStream;
     AVCodecContext* audio;
@@ -55,7 +57,7 @@ std::string mediaSizeProblem(CaptureContainer container, int width, int height);
 // What is on disk plays at any moment, should the process be killed: an MP4
 // file is written in fragments of a second at most, a Matroska file in
 // clusters, each complete before the next begins.
-bool mediaOutOpen(MediaOut* out, const MediaSpec& spec, int fd, const AVCodecParameters* copyVideo);
+bool mediaOutOpen(MediaOut* out, const MediaFormat& format, int fd, const AVCodecParameters* copyVideo);
 // Encodes the next frame, BGRA rows bottom row first (as OpenGL reads them),
 // with the soundtrack up to its end.
 bool mediaOutWriteFrame(MediaOut* out, const unsigned char* bgra);

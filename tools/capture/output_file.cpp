@@ -111,13 +111,13 @@ void captureOutputRelease(CaptureOutput* o, bool keep)
     o->fd = -1;
 }
 
-int captureStartFile(CaptureOutput* o, MediaOut* media, MediaSpec what, const AVCodecParameters* copyVideo)
+int captureStartFile(CaptureOutput* o, MediaOut* media, MediaFormat format, const AVCodecParameters* copyVideo)
 {
     std::string why;
-    int refused = captureOutputOpen(o, what.path, &why);
+    int refused = captureOutputOpen(o, format.path, &why);
     if (!refused) {
-        what.path = o->part;
-        if (mediaOutOpen(media, what, o->fd, copyVideo))
+        format.path = o->part;
+        if (mediaOutOpen(media, format, o->fd, copyVideo))
             return 0;
         why = media->error;
         mediaOutClose(media);

@@ -27,8 +27,8 @@ bool captureOutputCommit(CaptureOutput* o, std::string* error);
 // Lets the part go: kept as it is (what an interrupted capture did) or removed.
 void captureOutputRelease(CaptureOutput* o, bool keep);
 
-// Takes the part of the file named by what.path and starts writing the media
+// Takes the part of the file named by format.path and starts writing the media
 // into it. Returns 0, or the exit status once the reason is said on stderr
 // and no part is left: 2 for a name that cannot be written, 1 for anything
 // else.
-int captureStartFile(CaptureOutput* o, MediaOut* media, MediaSpec what, const AVCodecParameters* copyVideo);
+int captureStartFile(CaptureOutput* o, MediaOut* media, MediaFormat format, const AVCodecParameters* copyVideo);

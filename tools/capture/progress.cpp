@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/terminal.h"
+#include "sync/rows.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,11 +34,9 @@ std::string progressLine(const std::string& label, long done, long total, double
 {
     double rate = seconds > 0 ? done / seconds : 0;
     std::string left = rate > 0 ? clockText((total - done) / rate) : "?";
-    int pattern = (int)floor(row / 64);
     char text[200];
-    snprintf(text, sizeof text, "%s: frame %ld/%ld (%.1f%%), %.2f frames/s, %s left, pattern %d:%02d", label.c_str(),
-             done, total, total ? 100.0 * done / total : 100.0, rate, left.c_str(), pattern,
-             (int)floor(row - pattern * 64.0));
+    snprintf(text, sizeof text, "%s: frame %ld/%ld (%.1f%%), %.2f frames/s, %s left, pattern %s", label.c_str(), done,
+             total, total ? 100.0 * done / total : 100.0, rate, left.c_str(), sync_format_row((int)floor(row)).c_str());
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "layout.h"
 #include "sync/data.h"
+#include "sync/rows.h"
 
 static const ImU32 TEXT = IM_COL32(230, 230, 225, 255), DIM = IM_COL32(120, 122, 128, 255),
                    CUE = IM_COL32(255, 170, 60, 255), CUE_DIM = IM_COL32(150, 100, 45, 255),
@@ -41,7 +42,7 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
     for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++) {
         float y = layoutRowY(g, r);
         char label[16];
-        snprintf(label, sizeof label, "%3d:%02d", r / 64, r % 64);
+        snprintf(label, sizeof label, "%6s", sync_format_row(r).c_str());
         draw->AddText(ImVec2(left + 2, y + 1), v.bookmarks.count(r) ? BOOKMARK : r % 16 ? DIM : TEXT, label);
         if (r >= v.loopStart && r < v.loopEnd)
             draw->AddRectFilled(ImVec2(left, y), ImVec2(left + 2, y + g.rowHeight), BOOKMARK);

@@ -7,12 +7,11 @@
 
 #include "instruments.h"
 #include "sequence.h"
-
-static const double ROWS_PER_SECOND = 25.0;
+#include "sync/rows.h"
 
 std::vector<float> musicRowPeaks(const short* samples, long frames, int rate)
 {
-    double perRow = rate / ROWS_PER_SECOND;
+    double perRow = rate / QUOB_ROWS_PER_SECOND;
     std::vector<float> peaks((size_t)std::ceil(frames / perRow), 0.0f);
     for (long f = 0; f < frames; f++) {
         float level = std::max(std::abs(samples[2 * f]), std::abs(samples[2 * f + 1])) / 32768.0f;

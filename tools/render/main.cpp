@@ -32,6 +32,7 @@
 #include "shell/headless.h"
 #include "shell/startup.h"
 #include "sync/music.h"
+#include "sync/rows.h"
 #include "sync/text_load.h"
 
 enum { QUOB_RENDER_MAX_FRAMES = 100000 };
@@ -56,19 +57,17 @@ static int usage(const char* why)
 
 static bool addRows(RenderJob* job, const char* spec)
 {
-    std::string s = spec;
-    size_t dots = s.find("..");
+    std::string first, last, why;
     double from, to;
-    if (dots == std::string::npos) {
-        if (!parseShowRow(spec, &from))
+    if (!sync_split_range(spec, &first, &last)) {
+        if (!sync_parse_fractional_row(spec, &from, &why))
             return false;
         job->rows.push_back(from);
         return true;
     }
-    if (!parseShowRow(s.substr(0, dots).c_str(), &from) || !parseShowRow(s.substr(dots + 2).c_str(), &to) ||
-        to < from)
+    if (!sync_parse_fractional_row(first, &from, &why) || !sync_parse_fractional_row(last, &to, &why) || to < from)
         return false;
-    double step = 25.0 / job->fps;
+    double step = QUOB_ROWS_PER_SECOND / job->fps;
     if ((to - from) / step > QUOB_RENDER_MAX_FRAMES)
         return false;
     for (long i = 0; from + i * step < to - 1e-9; i++)

@@ -1,24 +1,7 @@
 #include "show_args.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-bool parseShowRow(const char* text, double* row)
-{
-    char* end = nullptr;
-    double first = strtod(text, &end);
-    if (end == text)
-        return false;
-    if (*end == ':') {
-        const char* rest = end + 1;
-        double within = strtod(rest, &end);
-        *row = first * 64.0 + within;
-        return end != rest && *end == 0 && std::isfinite(*row);
-    }
-    *row = first;
-    return *end == 0 && std::isfinite(*row);
-}
 
 bool parseFrameSize(const char* text, int* width, int* height)
 {

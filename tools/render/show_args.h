@@ -1,10 +1,7 @@
-// Command-line words that the headless renderers share: rows of the show, the
-// frame's size and the monitor's aspect.
+// Command-line words that the headless renderers share: the frame's size and
+// the monitor's aspect (their rows are sync_parse_fractional_row's).
 #pragma once
 
-// "123", "123.5" or "P:R" (pattern P, row R; 64 rows a pattern); finite
-// numbers only.
-bool parseShowRow(const char* text, double* row);
 // "WIDTHxHEIGHT", each from 16 to 8192.
 bool parseFrameSize(const char* text, int* width, int* height);
 // "4:3", "16:10" or "16:9" as the aspect the settings dialog stores; 0 for

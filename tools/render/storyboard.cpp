@@ -19,6 +19,7 @@
 #include "png_write.h"
 #include "shell/headless.h"
 #include "shell/startup.h"
+#include "sync/rows.h"
 #include "type.h"
 
 enum { SHOW_END_ROW = 7648, GAP = 6, LABEL_HEIGHT = 16 };
@@ -100,12 +101,10 @@ int main(int argc, char** argv)
     std::vector<unsigned char> frame((size_t)b.width * b.height * 4);
     for (int i = 0; i < frames; i++) {
         int row = i * b.every;
-        quobRenderRow(row, 1000u + (uint32_t)(row * 40), frame.data());
+        quobRenderRow(row, 1000u + (uint32_t)(row * 1000 / QUOB_ROWS_PER_SECOND), frame.data());
         int left = GAP + (i % b.columns) * pitchX, top = GAP + (i / b.columns) * pitchY;
         paste(sheet, sheetWidth, frame, b.width, b.height, left, top);
-        char caption[32];
-        snprintf(caption, sizeof caption, "%d:%02d", row / 64, row % 64);
-        typeText(captions, style, (float)left, (float)(top + b.height + LABEL_HEIGHT - 4), caption);
+        typeText(captions, style, (float)left, (float)(top + b.height + LABEL_HEIGHT - 4), sync_format_row(row));
     }
     quobExit();
     typefaceClose(face);

@@ -8,7 +8,7 @@
 // paste of 64 rows by 8 tracks, the undo of each edit, the unsaved mark a
 // frame reads, save, and the time from an edit to a linked show's tracks
 // holding it; each beside its floor, one parse and expansion of the same
-// text. The goals: every edit at most 3 times its floor; Insert Row on the
+// text. The goals: open the text under 200 ms; every edit at most 3 times its floor; Insert Row on the
 // expansion under 20 ms; every action on the 16x text under 100 ms (save
 // waits for the disk and is only printed); growth from the expansion to the
 // 16x text at most linear in the keys (the fitted exponent at most 1).
@@ -16,7 +16,8 @@
 // The frame: the time to build and draw one at 1280x720 on this machine's
 // OpenGL with all 31 tracks over a full screen of rows, the curve view and
 // the waveform, against an empty ImGui frame and the goal of 16 ms (a
-// display's rate).
+// display's rate); then at 1920x1080 against an empty frame of that size,
+// with what the grid draws a cell (bench/editor_frame.h).
 //
 //     editor_bench [FILE [FRAMES]]   (FRAMES 200 by default; run from the build folder)
 //     editor_bench --alone FILE      the edits on FILE alone, for a large text
@@ -28,11 +29,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <GL/gl.h>
-
-#include "bench_clock.h"
-#include "draw.h"
 #include "edit_timing.h"
+#include "editor_frame.h"
 #include "link_ends.h"
 #include "platform/sys.h"
 #include "scaled_text.h"
@@ -41,7 +39,8 @@
 #include "sync/music.h"
 #include "window.h"
 
-static const double GOAL_FRAME_MS = 16.0, GOAL_EDIT_FLOORS = 3.0, GOAL_INSERT_MS = 20.0, GOAL_LARGE_MS = 100.0;
+static const double GOAL_FRAME_MS = 16.0, GOAL_OPEN_MS = 200.0, GOAL_EDIT_FLOORS = 3.0, GOAL_INSERT_MS = 20.0,
+                    GOAL_LARGE_MS = 100.0;
 enum { SCALE = 16, ROUNDS = 5, LINK_EDITS = 20 };
 
 static double median(std::vector<double> v)
@@ -51,24 +50,6 @@ static double median(std::vector<double> v)
 }
 
 // ---------------------------------------------------------------- the frame
-
-// Wall milliseconds of each frame, drawn and finished, after three frames
-// that make the font's texture and the buffers.
-static std::vector<double> frameTimes(EditorWindow* w, EditorView* v, int frames)
-{
-    for (int i = 0; i < 3; i++)
-        editorPresent(w, v);
-    std::vector<double> times;
-    for (int i = 0; i < frames; i++) {
-        if (v)
-            editorMoveTo(v, 1000 + (i * 7) % 4000, v->column, false);  // a new screen of rows each frame
-        BenchClock start = benchNow();
-        editorPresent(w, v);
-        glFinish();
-        times.push_back(benchSince(start).wallMs);
-    }
-    return times;
-}
 
 static int timeFrames(const std::string& path, int frames)
 {
@@ -93,7 +74,7 @@ static int timeFrames(const std::string& path, int frames)
     printf("frame against the goal  %.2f ms of %.0f ms (ratio %.2f); against the floor, ratio %.2f\n",
            median(editor), GOAL_FRAME_MS, median(editor) / GOAL_FRAME_MS, median(editor) / median(empty));
     editorCloseWindow(&w);
-    return 0;
+    return benchEditorFrame(&v, 1920, 1080, frames);
 }
 
 // ---------------------------------------------------------------- the edits
@@ -155,6 +136,9 @@ static const BenchFigure* figure(const BenchText& t, const std::string& name)
 static void printGoals(const std::vector<BenchText>& texts)
 {
     printf("\ngoals\n");
+    const BenchFigure* open = figure(texts[0], "open");
+    printf("  open %s under %.0f ms: %.2f ms (ratio %.2f)\n", texts[0].name.c_str(), GOAL_OPEN_MS, open->ms,
+           open->ms / GOAL_OPEN_MS);
     const BenchFigure* worst = nullptr;
     const BenchText* worstText = nullptr;
     for (const BenchText& t : texts)

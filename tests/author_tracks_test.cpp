@@ -188,3 +188,64 @@ TEST(AuthorTracks, TheTextWaitsWhileTheEditorIsFollowedAndIsReadAgainWhenTheLink
     EXPECT_EQ(applied, 0) << "once";
     sync_device_free(d);
 }
+
+// Polls until a poll takes a reading's tracks (or ten seconds pass): what the
+// polls said.
+static std::string pollUntilTaken(QuobSources* s)
+{
+    std::string said;
+    int applied = 0;
+    for (int i = 0; i < 10000 && !applied; i++) {
+        said += polledStderr(s, &applied);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return said;
+}
+
+// The interactive show reads the text on a thread of its own: the poll that
+// begins a reading does not wait for it, a later one takes its tracks. A text
+// changed while it is read is read again after it; a reading under way when
+// the editor links is let go.
+TEST(AuthorTracks, BesideTheFramesTheTracksComeAtALaterPoll)
+{
+    std::filesystem::path text = testTempDir() / "choreography.txt";
+    const std::string read = "QUOB author: tracks read from " + text.string() + "\n";
+    writeFile(text, "track a\n 0 1\n");
+    SyncDevice* d = twoTracks();
+    QuobSources s;
+    s.readBeside = 1;
+    quobSourcesWatch(&s, text.parent_path().string(), d, nullptr, 0);
+    int applied;
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 0.0f) << "the poll that began the reading took it";
+    EXPECT_EQ(pollUntilTaken(&s), read);
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 1.0f);
+
+    std::shared_ptr<QuobTextReading> slow = std::make_shared<QuobTextReading>();  // still under way
+    s.reading = slow;
+    writeFile(text, "track a\n 0 3.0\n");
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(s.reading, slow) << "one reading at a time";
+    slow->load.keys = {{TrackKey{0, 2.0f, SYNC_HOLD}}, {}};
+    slow->done = true;
+    EXPECT_EQ(polledStderr(&s, &applied), read);
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 2.0f);
+    EXPECT_EQ(pollUntilTaken(&s), read) << "the text that changed meanwhile";
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 3.0f);
+
+    writeFile(text, "track a\n 0 4\n 1 5\n");
+    polledStderr(&s, &applied);
+    std::shared_ptr<QuobTextReading> reading = s.reading;
+    ASSERT_TRUE(reading);
+    testing::internal::CaptureStderr();
+    quobSourcesFollowEditor(&s, 1);
+    testing::internal::GetCapturedStderr();
+    TrackKey fromEditor = {0, 7.0f, SYNC_HOLD};
+    sync_set_keys(d->trackList[0], &fromEditor, 1);
+    while (!reading->done)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(polledStderr(&s, &applied), "");
+    EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 7.0f) << "the editor's keys stay";
+    sync_device_free(d);
+}

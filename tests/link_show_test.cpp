@@ -14,6 +14,7 @@
 #include "music_tone.h"
 #include "platform/net.h"
 #include "platform/sys.h"
+#include "platform/window.h"
 #include "sync/track.h"
 
 static QuobSocket listenOnFreePort(int* port)
@@ -498,4 +499,42 @@ TEST_F(LinkShow, ANameThatDoesNotResolveIsSaidOnceAndNotLookedUpAgain)
     EXPECT_TRUE(has(said, "; author mode goes on without the editor\n")) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(link.state, QUOB_LINK_OFF);
+}
+
+// The show at rest waits on its messages and on the link's socket: either
+// ends the wait at once, and only with neither does it run out. (A wait that
+// missed them would last its whole ten seconds, and return 0.)
+TEST(RestingWait, EndsForBytesOnTheSocketItsEndOrAMessage)
+{
+    int port;
+    QuobSocket listener = listenOnFreePort(&port);
+    ASSERT_NE(listener, QUOB_NO_SOCKET);
+    char why[256], peerName[64];
+    QuobSocket show = quobNetConnect("127.0.0.1", port, why, sizeof why);
+    ASSERT_NE(show, QUOB_NO_SOCKET) << why;
+    ASSERT_EQ(quobNetWaitReadable(listener, 10000), 1) << "the connection waits on the listener";
+    QuobSocket editor = quobNetAccept(listener, peerName, sizeof peerName);
+    ASSERT_NE(editor, QUOB_NO_SOCKET);
+    while (quobNetConnected(show, why, sizeof why) == 0)
+        quobNetWaitReadable(QUOB_NO_SOCKET, 1);
+
+    EXPECT_EQ(quobWaitMessage(30, show), 0) << "nothing came";
+    ASSERT_EQ(quobNetSend(editor, "x", 1), 1);
+    EXPECT_EQ(quobWaitMessage(10000, show), 1);
+    char byte;
+    ASSERT_EQ(quobNetReceive(show, &byte, 1), 1);
+    EXPECT_EQ(quobWaitMessage(30, show), 0) << "the byte was taken";
+
+    quobPostMessage(nullptr, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(quobWaitMessage(10000, show), 1);
+    MSG msg;
+    ASSERT_TRUE(quobPeekMessage(&msg));
+    EXPECT_EQ(msg.message, (UINT)WM_KEYDOWN);
+    EXPECT_EQ(quobWaitMessage(30, QUOB_NO_SOCKET), 0);
+
+    quobNetClose(editor);
+    EXPECT_EQ(quobWaitMessage(10000, show), 1) << "the end of the connection";
+    EXPECT_EQ(quobNetReceive(show, &byte, 1), -1);
+    quobNetClose(show);
+    quobNetClose(listener);
 }

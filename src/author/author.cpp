@@ -16,6 +16,7 @@
 #include "common/winproc.h"
 #include "demo/shaders.h"
 #include "platform/sys.h"
+#include "platform/window.h"
 #include "support/printable.h"
 #include "sync/music.h"
 #include "sync/track.h"
@@ -33,11 +34,17 @@ struct QuobAuthorState {
     QuobRebuildTimer rebuildTimer;
     std::string slowRebuild;  // what the last slow frame after a rebuild was
     QuobLink link;            // off unless the interactive show links to the editor
+    int live;                 // the interactive show: it rests while nothing changes
+    int drawNext;             // a message came since the last frame: the next one is drawn
+    int resting;              // this round draws no frame: it waits instead
+    int rested;               // rounds waited since the last frame
 };
 
 static QuobAuthorState quobAuthor;
 
 enum { QUOB_PROBLEM_LINES = 12 };
+// While the show rests, the sources are looked at this often.
+enum { QUOB_AUTHOR_LOOK_MS = 100 };
 
 void quobAuthorUseFolder(const char* folder)
 {
@@ -57,11 +64,14 @@ void quobAuthorReadSwitch()
     quobAuthorUseFolder(!*folder ? "data" : error ? folder : absolute.string().c_str());
 }
 
-void quobAuthorStart()
+void quobAuthorStart(int live)
 {
     if (!quobAuthor.enabled || quobAuthor.started)
         return;
     quobAuthor.started = 1;
+    quobAuthor.live = live;
+    quobAuthor.drawNext = 1;
+    quobAuthor.sources.readBeside = live;
     std::error_code error;
     if (!std::filesystem::is_directory(quobAuthor.folder, error)) {
         fprintf(stderr, "QUOB author: %s is not a folder: no source is watched\n",
@@ -113,20 +123,75 @@ void quobAuthorLinkToEditor()
     quobLinkStart(&quobAuthor.link, host, port, quobSync, quobMusic, &quobAuthor.navigation);
 }
 
+// The editor's messages and the sources take effect. Returns whether the
+// picture may have changed: the link began or ended, the editor sent
+// something while linked, a source changed, a slow rebuild is to be said.
+static int quobAuthorLook(uint32_t now, double lastFrameMs)
+{
+    QuobLink* link = &quobAuthor.link;
+    int linked = quobLinkIsLinked(link);
+    uint32_t arrival = link->lastArrival;
+    quobLinkFrame(link, now);
+    int changed = linked != quobLinkIsLinked(link) || (quobLinkIsLinked(link) && link->lastArrival != arrival);
+    if (!quobAuthor.started)
+        return changed;
+    quobSourcesFollowEditor(&quobAuthor.sources, quobLinkIsLinked(link));
+    std::string slow = quobAuthor.slowRebuild;
+    quobSaySlowRebuild(now);
+    quobSourcesPoll(&quobAuthor.sources);
+    quobTimeRebuild(now, lastFrameMs);
+    return changed || quobAuthor.sources.changed || slow != quobAuthor.slowRebuild;
+}
+
+// The music plays, on its own or on the editor's clock.
+static int quobAuthorPlaying()
+{
+    if (quobLinkIsLinked(&quobAuthor.link))
+        return quobAuthor.link.clock.playing;
+    return quobMusicIsPlaying(quobMusic);
+}
+
 void quobAuthorFrameStart()
 {
     uint32_t now = quobSysMilliseconds();
     double lastFrameMs = quobAuthor.clock.started ? (double)(uint32_t)(now - quobAuthor.lastFrameStart) : 0;
-    quobAuthor.lastFrameStart = now;
-    quobFrameClockTick(&quobAuthor.clock, now);
-    quobLinkFrame(&quobAuthor.link, now);
-    if (!quobAuthor.started)
+    int changed = quobAuthorLook(now, lastFrameMs);
+    quobAuthor.resting = quobAuthor.live && !changed && !quobAuthor.drawNext && !quobAuthorPlaying();
+    if (quobAuthor.resting) {
+        quobAuthor.rested++;
         return;
-    quobSourcesFollowEditor(&quobAuthor.sources, quobLinkIsLinked(&quobAuthor.link));
-    quobSaySlowRebuild(now);
-    quobSourcesPoll(&quobAuthor.sources);
-    quobTimeRebuild(now, lastFrameMs);
-    quobNavigationFrame(&quobAuthor.navigation, quobMusic);
+    }
+    quobAuthor.drawNext = 0;
+    quobAuthor.lastFrameStart = now;
+    if (quobAuthor.rested)
+        quobFrameClockResume(&quobAuthor.clock, now);
+    else
+        quobFrameClockTick(&quobAuthor.clock, now);
+    quobAuthor.rested = 0;
+    if (quobAuthor.started)
+        quobNavigationFrame(&quobAuthor.navigation, quobMusic);
+}
+
+// Until the link's next try to connect, or at once while a connection is
+// made or bytes wait to be sent; bytes from the editor end the wait early.
+static uint32_t quobAuthorRestMs(const QuobLink* l, uint32_t now)
+{
+    if (l->state == QUOB_LINK_CONNECTING || !l->out.empty())
+        return QUOB_WAIT_SLICE_MS;
+    uint32_t since = now - l->stateSince;
+    if (l->state == QUOB_LINK_WAITING)
+        return since >= l->retryMs ? 0 : std::min<uint32_t>(l->retryMs - since, QUOB_AUTHOR_LOOK_MS);
+    return QUOB_AUTHOR_LOOK_MS;
+}
+
+int quobAuthorRest()
+{
+    if (!quobAuthor.resting)
+        return 0;
+    const QuobLink* l = &quobAuthor.link;
+    QuobSocket socket = l->state >= QUOB_LINK_GREETING ? l->socket : (QuobSocket)QUOB_NO_SOCKET;
+    quobWaitMessage(quobAuthorRestMs(l, quobSysMilliseconds()), socket);
+    return 1;
 }
 
 void quobAuthorStopBeforeEnd()
@@ -225,6 +290,7 @@ void quobAuthorBeforeKeys()
 
 void quobAuthorKeys()
 {
+    quobAuthor.drawNext = 1;
     if (!quobAuthor.enabled || quobLastMessage.message != WM_KEYDOWN)
         return;
     WPARAM key = quobLastMessage.wParam;

@@ -15,15 +15,26 @@ void quobAuthorReadSwitch();
 // Turns author mode on for a folder of sources (headless rendering).
 void quobAuthorUseFolder(const char* folder);
 // After start-up, once the tracks are bound and the shaders loaded: starts
-// watching, and takes every source that differs from what was loaded.
-void quobAuthorStart();
+// watching, and takes every source that differs from what was loaded. live:
+// the interactive show, which reads the choreography's text beside its frames
+// (a headless render reads it before its next frame) and rests while nothing
+// changes (quobAuthorRest).
+void quobAuthorStart(int live);
 // The interactive show, after quobAuthorStart: in author mode, links to the
 // timeline editor (QUOB_EDITOR=HOST:PORT, else 127.0.0.1 on the link's
 // default port; see author/link.h). Headless renders never link.
 void quobAuthorLinkToEditor();
 // Before every frame: the link to the editor is served, changed sources take
-// effect, the loop is kept.
+// effect, the loop is kept. In the interactive show it also tells whether
+// the frame is to be drawn or the show rests (quobAuthorRest).
 void quobAuthorFrameStart();
+// In the interactive show, after quobAuthorFrameStart: in author mode, with
+// the music paused and nothing changed since the last frame (no window
+// message, nothing from the editor, no source changed), waits instead of
+// drawing the same picture again and returns 1: until a message comes, the
+// editor sends something, or it is time to look at the sources (ten times a
+// second) or to try the editor again. Returns 0 when the frame is to be drawn.
+int quobAuthorRest();
 // Before every frame of the interactive show, after quobAuthorFrameStart: in
 // author mode the music pauses on the last frame before the show's end
 // instead of letting the show end (Escape still ends it).
@@ -35,7 +46,8 @@ void quobAuthorFrameEnd();
 // editor, the music is put at the editor's clock for the keys to act on.
 void quobAuthorBeforeKeys();
 // After every window message and the transport keys: the author keys; linked
-// to the editor, what the keys did to the music is sent to it.
+// to the editor, what the keys did to the music is sent to it. The frame
+// after any message is drawn.
 void quobAuthorKeys();
 // Shows or hides the readout (shown when author mode starts).
 void quobAuthorShowReadout(int show);

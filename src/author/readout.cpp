@@ -23,6 +23,14 @@ void quobFrameClockTick(QuobFrameClock* c, uint32_t now)
     c->frames = 0;
 }
 
+void quobFrameClockResume(QuobFrameClock* c, uint32_t now)
+{
+    if (!c->started)
+        return quobFrameClockTick(c, now);
+    c->windowStart = now;
+    c->frames = 0;
+}
+
 static std::string quobLoopText(const QuobNavigation* n)
 {
     if (!n->hasStart && !n->hasEnd)

@@ -19,6 +19,10 @@ struct QuobFrameClock {
 
 // Counts a frame that starts at now (milliseconds).
 void quobFrameClockTick(QuobFrameClock* c, uint32_t now);
+// In place of the tick, for a frame that starts at now after the show rested
+// (drew nothing for a while): the rates shown stay those of the frames
+// before, and the next ones are measured from this one.
+void quobFrameClockResume(QuobFrameClock* c, uint32_t now);
 
 struct QuobReadoutState {
     double row;

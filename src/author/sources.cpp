@@ -65,20 +65,46 @@ void quobSourcesWatch(QuobSources* s, const std::string& folder, SyncDevice* dev
     }
 }
 
-static int quobReloadTracks(QuobSources* s)
+// The reading's tracks into the device, once it is done.
+static int quobTakeTracks(QuobSources* s)
 {
-    std::string problem;
-    std::vector<std::string> notes;
-    if (sync_load_text(s->device, s->tracks.path.c_str(), &problem, &notes)) {
-        quobSetProblem(&s->tracksProblem, problem, s->tracks.path);
+    if (!s->reading || !s->reading->done)
+        return 0;
+    std::shared_ptr<QuobTextReading> r = std::move(s->reading);
+    s->changed = 1;
+    if (r->failed) {
+        quobSetProblem(&s->tracksProblem, r->problem, s->tracks.path);
         return 0;
     }
+    sync_apply_text(s->device, r->load);
     quobSetProblem(&s->tracksProblem, "", s->tracks.path);
-    s->tracksNotes = notes;
+    s->tracksNotes = r->load.notes;
     quobAuthorSay("tracks read from " + s->tracks.path);
     for (const std::string& note : s->tracksNotes)
         quobAuthorSay(note);
     return 1;
+}
+
+// One reading at a time: a text that changes while it is read is read again
+// once the tracks of the reading are taken.
+static int quobPollTracks(QuobSources* s)
+{
+    if (!s->device)
+        return 0;
+    if (s->followingEditor) {
+        s->reading.reset();
+        s->readAgain = 0;
+        return 0;
+    }
+    if (quobWatchChanged(&s->tracks) || s->rereadTracks)
+        s->readAgain = s->changed = 1;
+    s->rereadTracks = 0;
+    int taken = quobTakeTracks(s);
+    if (!s->readAgain || s->reading)
+        return taken;
+    s->readAgain = 0;
+    s->reading = quobReadText(s->tracks.path, sync_track_names(s->device), s->readBeside);
+    return s->readBeside ? taken : quobTakeTracks(s);
 }
 
 static std::string quobShaderSourceName(const QuobShaderSource* source)
@@ -114,15 +140,13 @@ static int quobReloadShader(QuobShaderSource* source)
 
 int quobSourcesPoll(QuobSources* s)
 {
-    int applied = 0;
     s->rebuilt.clear();
-    int textChanged = s->device && !s->followingEditor && quobWatchChanged(&s->tracks);
-    if (s->device && !s->followingEditor && (textChanged || s->rereadTracks))
-        applied += quobReloadTracks(s);
-    s->rereadTracks = 0;
+    s->changed = 0;
+    int applied = quobPollTracks(s);
     for (QuobShaderSource& source : s->shaders) {
         int changed = quobWatchChanged(&source.vs);
         changed |= quobWatchChanged(&source.fs);
+        s->changed |= changed;
         if (changed && quobReloadShader(&source)) {
             s->rebuilt.push_back(source.name);
             applied++;

@@ -36,4 +36,9 @@ long quobNetSend(QuobSocket s, const void* bytes, size_t size);
 // Receives what has arrived, up to size bytes: the count, 0 when nothing has,
 // -1 when the peer closed the connection or it broke.
 long quobNetReceive(QuobSocket s, void* bytes, size_t size);
+// Waits at most this many milliseconds (0: only looks) until a read would
+// not wait: bytes have come, the peer closed the connection, or a listener
+// has one to take. 1 then, 0 when the time ran out; QUOB_NO_SOCKET waits the
+// whole time.
+int quobNetWaitReadable(QuobSocket s, uint32_t milliseconds);
 void quobNetClose(QuobSocket s);

@@ -116,6 +116,12 @@ long quobNetReceive(QuobSocket s, void* bytes, size_t size)
     return got < 0 && quobNetWouldWait() ? 0 : -1;
 }
 
+int quobNetWaitReadable(QuobSocket s, uint32_t milliseconds)
+{
+    pollfd p = {(int)s, POLLIN, 0};
+    return poll(&p, s == QUOB_NO_SOCKET ? 0 : 1, (int)milliseconds) > 0;
+}
+
 void quobNetClose(QuobSocket s)
 {
     if (s != QUOB_NO_SOCKET)

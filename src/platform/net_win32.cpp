@@ -136,6 +136,19 @@ long quobNetReceive(QuobSocket s, void* bytes, size_t size)
     return got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
 }
 
+int quobNetWaitReadable(QuobSocket s, uint32_t milliseconds)
+{
+    if (s == QUOB_NO_SOCKET) {
+        Sleep(milliseconds);
+        return 0;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET((SOCKET)s, &readable);
+    timeval wait = {(long)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000};
+    return select(0, &readable, nullptr, nullptr, &wait) > 0;
+}
+
 void quobNetClose(QuobSocket s)
 {
     if (s != QUOB_NO_SOCKET)

@@ -40,6 +40,7 @@ struct MSG {
 
 enum : UINT {
     WM_DESTROY = 0x0002,
+    WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
     WM_KEYDOWN = 0x0100,

@@ -4,9 +4,13 @@
 // shown, given a device context and a pixel format, then a rendering context.
 // Its window procedure receives WM_DESTROY when it is destroyed, and the message
 // queue delivers key presses (WM_KEYDOWN, repeated while a key is held), close
-// requests (WM_CLOSE, which the default procedure turns into a destruction) and
+// requests (WM_CLOSE, which the default procedure turns into a destruction),
+// WM_PAINT when the window's picture was lost and is to be drawn again, and
 // WM_QUIT after quobPostQuitMessage.
 #pragma once
+#include <cstdint>
+
+#include "platform/net.h"
 #include "platform/win.h"
 
 // Why no display can be used (the video system's own words), or null when one
@@ -65,6 +69,13 @@ void* quobGetProcAddress(const char* name);
 
 // Takes the next waiting message without blocking; returns 0 if there is none.
 int quobPeekMessage(MSG* msg);
+// Waits at most this many milliseconds for a message to take, or for the
+// socket (QUOB_NO_SOCKET: none) to have something to read (see
+// quobNetWaitReadable). Returns 1 when one of them is there, 0 when the time
+// ran out. The socket is looked at every QUOB_WAIT_SLICE_MS while the wait is
+// on the messages.
+int quobWaitMessage(uint32_t milliseconds, QuobSocket socket);
+enum { QUOB_WAIT_SLICE_MS = 10 };
 void quobTranslateMessage(const MSG* msg);
 LRESULT quobDispatchMessage(const MSG* msg);
 LRESULT quobDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

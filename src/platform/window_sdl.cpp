@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -415,6 +416,10 @@ static void quobTranslateEvent(const SDL_Event& e)
         QuobWindow* w = quobFindSdlWindow(e.window.windowID);
         if (w)
             quobPostMessage(w, WM_CLOSE, 0, 0);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        QuobWindow* w = quobFindSdlWindow(e.window.windowID);
+        if (w)
+            quobPostMessage(w, WM_PAINT, 0, 0);  // the picture is to be drawn again
     }
 }
 
@@ -430,6 +435,29 @@ int quobPeekMessage(MSG* msg)
     *msg = messageQueue.front();
     messageQueue.pop_front();
     return 1;
+}
+
+// SDL cannot wait on a socket beside its events: the wait goes in slices, the
+// socket looked at between them. Without the video system there are no
+// events: the slices wait on the socket.
+int quobWaitMessage(uint32_t milliseconds, QuobSocket socket)
+{
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        if (!messageQueue.empty() || quobNetWaitReadable(socket, 0))
+            return 1;
+        uint32_t waited = SDL_GetTicks() - start;
+        if (waited >= milliseconds)
+            return 0;
+        uint32_t slice = milliseconds - waited;
+        if (socket != QUOB_NO_SOCKET)
+            slice = std::min<uint32_t>(slice, QUOB_WAIT_SLICE_MS);
+        SDL_Event e;
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            quobNetWaitReadable(socket, slice);
+        else if (SDL_WaitEventTimeout(&e, (int)slice))
+            quobTranslateEvent(e);
+    }
 }
 
 void quobTranslateMessage(const MSG* msg) {}

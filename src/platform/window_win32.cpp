@@ -196,6 +196,24 @@ int quobPeekMessage(MSG* msg)
     return PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE) ? 1 : 0;
 }
 
+// In slices, as on SDL: the socket is looked at between waits on the queue.
+int quobWaitMessage(uint32_t milliseconds, QuobSocket socket)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) || quobNetWaitReadable(socket, 0))
+            return 1;
+        DWORD waited = GetTickCount() - start;
+        if (waited >= milliseconds)
+            return 0;
+        DWORD slice = milliseconds - waited;
+        if (socket != QUOB_NO_SOCKET && slice > QUOB_WAIT_SLICE_MS)
+            slice = QUOB_WAIT_SLICE_MS;
+        MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
 void quobTranslateMessage(const MSG* msg)
 {
     TranslateMessage(msg);

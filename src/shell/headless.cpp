@@ -26,7 +26,7 @@ void quobStartHeadless(int width, int height, float aspect)
     quobOpenHeadless(width, height, aspect);
     quobLoadShow();
     quobMusicOpenSilent();
-    quobAuthorStart();
+    quobAuthorStart(0);
 }
 
 void quobDrawRow(double row, uint32_t milliseconds)

@@ -51,13 +51,15 @@ void quobStartup()
     quobInit();
     quobLoadShow();
     quobMusicStart();
-    quobAuthorStart();
+    quobAuthorStart(1);
     quobAuthorLinkToEditor();
 }
 
 void quobFrame()
 {
     quobAuthorFrameStart();
+    if (quobAuthorRest())
+        return;
     quobAuthorStopBeforeEnd();
     demoFrame();
     quobAuthorFrameEnd();

@@ -15,6 +15,7 @@ void quobStartup();
 // renders a frame only when none is waiting. Messages queued during start-up are
 // therefore all handled before the first frame.
 void quobMainLoop();
-// Renders and presents one frame.
+// Renders and presents one frame; in author mode, while the show is paused
+// and nothing changes, waits instead (quobAuthorRest).
 void quobFrame();
 void quobExit();

@@ -109,6 +109,26 @@ case_disk_change() {
     close_editor "$window"
 }
 
+# Left alone, the editor draws nothing, yet shows at once what changes
+# without input: a show connecting to its port (the status line), a change
+# on disk (the message line).
+case_unattended() {
+    start_xvfb
+    copy_choreography
+    start_editor "$text"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    local before
+    before=$(still_picture "$window") || fail "the editor's window does not hold still"
+    exec 3<>"/dev/tcp/127.0.0.1/$port" || fail "cannot connect to the editor's port"
+    wait_picture_change "$window" "$before" 5 || fail "a show connecting was not drawn without input"
+    exec 3>&-
+    before=$(still_picture "$window") || fail "the editor's window does not hold still"
+    echo "# added by hand" >>"$text"
+    wait_stderr "changed on disk and is read again" 5 || fail "the change on disk was not read"
+    wait_picture_change "$window" "$before" 5 || fail "the change on disk was not drawn without input"
+    close_editor "$window"
+}
+
 # A save keeps the file's mode and owner; a read-only file is replaced only
 # by a second save, and stays read-only.
 case_file_mode() {

@@ -156,12 +156,42 @@ wait_editor_window() {
     return 1
 }
 
+# The hash of all that a window shows now (any pixel changes it).
+window_hash() {
+    "${XSAMPLE_BIN:?}" "$1" 2>/dev/null | awk '{ print $3 }'
+}
+
+# Prints the hash of the window once it holds still (two looks half a second
+# apart alike); fails when the window cannot be read.
+still_picture() {
+    local before now
+    before=$(window_hash "$1")
+    for _ in $(seq $((20 * scale))); do
+        sleep 0.5
+        now=$(window_hash "$1")
+        [ -n "$now" ] && [ "$now" = "$before" ] && { echo "$now"; return 0; }
+        before=$now
+    done
+    return 1
+}
+
+# Waits until the window shows something else than the hash says.
+wait_picture_change() {
+    local window=$1 before=$2 seconds=${3:-10} now
+    for _ in $(seq $((seconds * 10 * scale))); do
+        now=$(window_hash "$window")
+        [ -n "$now" ] && [ "$now" != "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits until the mean grey level of $window meets the awk condition
 # ("> 1", "== 0").
 wait_mean() {
     local condition=$1 seconds=${2:-10} mean white
     for _ in $(seq $((seconds * 10))); do
-        if read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null) &&
+        if read -r mean white _ < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null) &&
             awk -v m="$mean" "BEGIN { exit !(m $condition) }"; then
             return 0
         fi

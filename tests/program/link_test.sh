@@ -65,13 +65,20 @@ end_both() {
 }
 
 # Pattern 24 and a new value for cam.dist in the editor: the show moves there
-# and holds the value at its next frame.
+# and holds the value at its next frame. Paused, the show rests (its film
+# grain, which moves at every frame drawn, holds still) until the key comes.
 case_edit() {
     start_both
     pause_in_editor
-    xdotool key ctrl+g 2 4 Return Right 1 2 3 period 5 Return
+    xdotool key ctrl+g 2 4 Return
+    wait_line "$work/stderr" "link: ROW 1536.00 paused" 10 || fail "the show did not go to pattern 24"
+    local still
+    show=$(wait_window) || fail "the show's window went away"  # the final one, whatever the start-up took
+    still=$(still_picture "$show") || fail "the paused show's picture did not hold still"
+    xdotool key Right 1 2 3 period 5 Return
     wait_line "$work/stderr" "link: KEYS cam.dist .*123.5 at row 1536" 10 ||
         fail "the edit did not reach the show"
+    wait_picture_change "$show" "$still" 10 || fail "the resting show did not draw the editor's key"
     end_both
 }
 

@@ -149,7 +149,7 @@ case_show() {
     for _ in $(seq $((600 * scale))); do
         kill -0 "$quob_pid" 2>/dev/null || fail "the program ended by itself"
         # The first window of that size is the bootstrap one, replaced soon.
-        if ! read -r mean white < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null); then
+        if ! read -r mean white _ < <("${XSAMPLE_BIN:?}" "$window" 2>/dev/null); then
             window=$(wait_window_of_size 1280x720) || fail "the show's window went away"
             sleep 0.1
             continue
@@ -184,7 +184,9 @@ case_end() {
 
 # Author mode on a copy of the sources: the readout, a jump to a pattern, an
 # edit of the choreography that shows within seconds, a broken text and a
-# broken shader reported by file and line while the show runs on.
+# broken shader reported by file and line while the show runs on. Paused,
+# the show rests: the film grain of pattern 1, which moves at every frame
+# drawn, holds still; yet a change of the text and a key show at once.
 case_author() {
     export QUOB_NODIALOG=1
     mkdir "$work/src"
@@ -199,8 +201,14 @@ case_author() {
     # Pattern 1 (the first overlay), paused there, readout hidden.
     xdotool key 1 Return space Tab
     wait_mean '> 1' 10 || fail "the show at pattern 1 is black"
+    still_picture "$window" >/dev/null || fail "the paused show's picture did not hold still"
     printf 'track effect.br\n    0:00 0\ntrack glow.br\n    0:00 0\n' >"$work/src/choreography.txt"
     wait_mean '== 0' 5 || fail "the edit to black did not show within 5 s"
+    sleep 2
+    xdotool key Tab
+    wait_mean '> 0' 5 || fail "the readout did not show after a rest"
+    xdotool key Tab
+    wait_mean '== 0' 5 || fail "the readout did not go"
     printf 'track effect.br\n    0:00 zero\n' >"$work/src/choreography.txt"
     wait_stderr "$work/src/choreography.txt:2: bad value \"zero\"" 5 || fail "the broken text was not reported"
     sed -i 's/gl_FragColor/gl_FragColour/' "$work/src/dstrukt.fs"

@@ -1,5 +1,6 @@
-/* Prints what a window shows now: its mean grey level (0-255) and the share
-   of its pixels that are white, as "MEAN WHITE". */
+/* Prints what a window shows now: its mean grey level (0-255), the share of
+   its pixels that are white and a hash of all its pixels (which differs when
+   any pixel does), as "MEAN WHITE HASH". */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -15,15 +16,26 @@ int main(int argc, char** argv)
     if (!display)
         return 1;
     Window window = (Window)strtoul(argv[1], NULL, 0);
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
+    XWindowAttributes attributes, screen;
+    int left, top;
+    Window child;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XGetWindowAttributes(display, attributes.root, &screen) ||
+        !XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child))
         return 1;
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)attributes.width, (unsigned)attributes.height,
-                              AllPlanes, ZPixmap);
+    /* Only the part on the screen can be read (a window larger than Xvfb's
+       screen is cut at its edges). */
+    int x0 = left < 0 ? -left : 0, y0 = top < 0 ? -top : 0;
+    int width = (left + attributes.width > screen.width ? screen.width - left : attributes.width) - x0;
+    int height = (top + attributes.height > screen.height ? screen.height - top : attributes.height) - y0;
+    if (width <= 0 || height <= 0)
+        return 1;
+    XImage* image = XGetImage(display, window, x0, y0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
     if (!image)
         return 1;
     double sum = 0;
     long white = 0, count = 0;
+    unsigned long long hash = 14695981039346656037ull; /* FNV-1a over the pixels */
     for (int y = 0; y < image->height; y++)
         for (int x = 0; x < image->width; x++) {
             unsigned long p = XGetPixel(image, x, y);
@@ -31,8 +43,9 @@ int main(int argc, char** argv)
             sum += (r + g + b) / 3.0;
             white += r > 240 && g > 240 && b > 240;
             count++;
+            hash = (hash ^ (p & 0xffffff)) * 1099511628211ull;
         }
-    printf("%.2f %.4f\n", sum / count, (double)white / count);
+    printf("%.2f %.4f %016llx\n", sum / count, (double)white / count, hash);
     XDestroyImage(image);
     XCloseDisplay(display);
     return 0;

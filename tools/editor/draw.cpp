@@ -20,6 +20,14 @@ static void gridAndCurves(EditorView* v, ImVec2 size)
     ImGui::EndChild();
 }
 
+ImVec4 editorBackdrop()
+{
+    const ImVec4 under(0.09f, 0.09f, 0.11f, 1), window = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    float a = window.w;
+    return ImVec4(window.x * a + under.x * (1 - a), window.y * a + under.y * (1 - a), window.z * a + under.z * (1 - a),
+                  1);
+}
+
 void editorDraw(EditorView* v)
 {
     const ImGuiViewport* screen = ImGui::GetMainViewport();
@@ -27,7 +35,7 @@ void editorDraw(EditorView* v)
     ImGui::SetNextWindowSize(screen->WorkSize);
     ImGui::Begin("editor", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
     editorDrawStatus(*v);
     ImGui::Separator();
     ImVec2 area = ImGui::GetContentRegionAvail();

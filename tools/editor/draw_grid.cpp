@@ -117,7 +117,11 @@ static void drawCell(const EditorView& v, const GridLayout& g, ImDrawList* draw,
         snprintf(text, sizeof text, "%s", editorValueText(cell.value).c_str());
         colour = cell.cued ? CUE_DIM : DIM;
     }
-    draw->AddText(ImVec2(layoutColumnX(g, i) + 4, layoutRowY(g, row) + 1), colour, text);
+    // A value wider than its column stops at the column's edge: past it, it
+    // would run into the next column's text, where neither can be read.
+    float x = layoutColumnX(g, i), y = layoutRowY(g, row);
+    ImVec4 column(x, y, x + g.columnWidth, y + g.rowHeight);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + 4, y + 1), colour, text, nullptr, 0, &column);
 }
 
 static void drawSelection(const EditorView& v, const GridLayout& g, ImDrawList* draw)

@@ -28,6 +28,7 @@
 #include "platform/signals.h"
 #include "platform/sys.h"
 #include "recovery.h"
+#include "redraw.h"
 #include "support/printable.h"
 #include "sync/music.h"
 #include "window.h"
@@ -42,11 +43,13 @@ static bool mayQuit(EditorView* v, bool* warned)
     return false;
 }
 
-// One round of events; false when the editor is to end.
-static bool handleEvents(EditorView* v, bool* warned)
+// One round of events; false when the editor is to end. input tells
+// whether any came.
+static bool handleEvents(EditorView* v, bool* warned, bool* input)
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        *input = true;
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT && mayQuit(v, warned))
             return false;
@@ -62,6 +65,13 @@ static void tellFileEvents(EditorView* v)
     for (const std::string& line : v->disk.said)
         fprintf(stderr, "quob-editor: %s\n", quobPrintable(line).c_str());
     v->disk.said.clear();
+}
+
+static EditorLinkWait linkWait(const EditorLink& link)
+{
+    if (!link.outgoing.empty() || !link.sending.empty())
+        return EDITOR_LINK_BUSY;
+    return link.peer != QUOB_NO_SOCKET ? EDITOR_LINK_CONNECTED : EDITOR_LINK_QUIET;
 }
 
 // The soundtrack beside the program, played on the default output (silent,
@@ -109,17 +119,20 @@ static int run(const std::string& path, const std::string& address, const std::s
     openMusic(&v);
     EditorLink link;
     openLink(&link, address, key, &v);
-    bool warned = false;
+    bool warned = false, input = false;
     int ending = 0;
-    while (!(ending = quobEndSignal()) && handleEvents(&v, &warned)) {
+    EditorRedraw redraw;
+    while (!(ending = quobEndSignal()) && handleEvents(&v, &warned, &input)) {
         editorLookAtDisk(&v, SDL_GetTicks());
         tellFileEvents(&v);
         editorFollowMusic(&v);
         editorLinkFrame(&link, &v, SDL_GetTicks());
         v.linkStatus = editorLinkStatus(link);
-        editorPresent(&w, &v);
-        if (!editorPlaying(v))
-            SDL_WaitEventTimeout(nullptr, 50);
+        if (editorRedrawDue(&redraw, v, input))
+            editorPresent(&w, &v);
+        input = false;
+        if (int wait = editorRedrawWaitMs(redraw, v, linkWait(link)))
+            SDL_WaitEventTimeout(nullptr, wait);
     }
     if (ending)
         fprintf(stderr, "quob-editor: %s: %s\n", quobSignalName(ending), quobPrintable(editorKeepUnsaved(&v)).c_str());

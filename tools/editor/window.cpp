@@ -47,6 +47,9 @@ bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int 
     SDL_GL_SetSwapInterval(1);
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    // The editor draws only when something changes: a blinking cursor would
+    // have it draw twice a second for nothing else.
+    ImGui::GetIO().ConfigInputTextCursorBlink = false;
     ImGui::StyleColorsDark();
     return ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init("#version 130");
 }
@@ -72,7 +75,8 @@ void editorPresent(EditorWindow* w, EditorView* v)
     int width, height;
     SDL_GL_GetDrawableSize(w->window, &width, &height);
     glViewport(0, 0, width, height);
-    glClearColor(0.09f, 0.09f, 0.11f, 1);
+    ImVec4 backdrop = editorBackdrop();
+    glClearColor(backdrop.x, backdrop.y, backdrop.z, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(w->window);

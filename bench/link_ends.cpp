@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bench_clock.h"
+#include "editor.h"
 #include "edits.h"
 #include "platform/sys.h"
 #include "sync/music.h"
@@ -32,7 +33,7 @@ void benchLinkSettle(BenchLinkEnds* e)
     uint32_t start = quobSysMilliseconds();
     while (quobSysMilliseconds() - start < 10000 &&
            !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty() && e->server.sending.empty())) {
-        editorLinkFrame(&e->server, e->editor, quobSysMilliseconds());
+        editorServeLink(e->editor, &e->server, quobSysMilliseconds());
         quobLinkFrame(&e->show, quobSysMilliseconds());
     }
     // The show reads at most QUOB_LINK_READ_PER_FRAME bytes a frame.
@@ -46,7 +47,7 @@ double benchEditToShow(BenchLinkEnds* e, float value)
     BenchClock start = benchNow();
     editSetValue(&e->editor->session, "cam.dist", 1536, value, &why);
     editorRefresh(e->editor);
-    editorLinkFrame(&e->server, e->editor, quobSysMilliseconds());
+    editorServeLink(e->editor, &e->server, quobSysMilliseconds());
     while (quobTrackValue(e->tracks.camDist, 1536) != value)
         quobLinkFrame(&e->show, quobSysMilliseconds());
     return benchSince(start).wallMs;

@@ -4,7 +4,9 @@
 #pragma once
 #include "author/link.h"
 #include "author/navigation.h"
+#include "editor.h"
 #include "link_server.h"
+#include "sync/music.h"
 
 struct BenchLinkEnds {
     EditorView* editor = nullptr;

@@ -203,12 +203,12 @@ struct EditorMusic : testing::Test {
     {
         openText(&v, "track a\n    0  1\n");
         ASSERT_TRUE(quobAudioInitSilent(44100));
-        v.stream = quobAudioStreamCreateFile(QUOB_TEST_TONE);
-        ASSERT_NE(v.stream, 0u) << quobAudioError();
+        v.transport.stream = quobAudioStreamCreateFile(QUOB_TEST_TONE);
+        ASSERT_NE(v.transport.stream, 0u) << quobAudioError();
     }
     void TearDown() override
     {
-        quobAudioStreamFree(v.stream);
+        quobAudioStreamFree(v.transport.stream);
         quobAudioFree();
     }
 };
@@ -217,12 +217,12 @@ TEST_F(EditorMusic, APauseLeavesTheCursorOnTheMusicsRow)
 {
     editorMoveTo(&v, 10, 0, false);
     editorPlayPause(&v);
-    ASSERT_TRUE(editorPlaying(v));
+    ASSERT_TRUE(editorTransportPlaying(v.transport));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     editorPlayPause(&v);
-    EXPECT_FALSE(editorPlaying(v));
+    EXPECT_FALSE(editorTransportPlaying(v.transport));
     EXPECT_GE(v.row, 16);
-    EXPECT_EQ(v.row, (int)quobMusicRow(v.stream));
+    EXPECT_EQ(v.row, (int)quobMusicRow(v.transport.stream));
 }
 
 // The loop is the music's own: it goes round whether or not the editor looks.
@@ -231,16 +231,16 @@ TEST_F(EditorMusic, TheLoopWrapsTheMusicBetweenFrames)
     editorMoveTo(&v, 20, 0, false);
     editorMoveTo(&v, 24, 0, true);
     editorToggleLoop(&v);
-    EXPECT_EQ(v.loopStart, 20);
-    EXPECT_EQ(v.loopEnd, 25);
+    EXPECT_EQ(v.transport.loopStart, 20);
+    EXPECT_EQ(v.transport.loopEnd, 25);
     editorMoveTo(&v, 20, 0, false);
     editorPlayPause(&v);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double row = quobMusicRow(v.stream);
+    double row = quobMusicRow(v.transport.stream);
     EXPECT_GE(row, 20);
     EXPECT_LT(row, 25);
     editorToggleLoop(&v);
-    EXPECT_EQ(v.loopEnd, 0);
+    EXPECT_EQ(v.transport.loopEnd, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_GE(quobMusicRow(v.stream), 25) << "without the loop the music plays on";
+    EXPECT_GE(quobMusicRow(v.transport.stream), 25) << "without the loop the music plays on";
 }

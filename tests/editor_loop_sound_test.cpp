@@ -81,8 +81,8 @@ static void playTheLoop(Recording* recording, int* rate, int passes)
     editorOpen(&v, text.string());
     ASSERT_TRUE(quobAudioInit(nullptr, 44100));
     ASSERT_FALSE(quobAudioIsSilent()) << "the null sink does not open";
-    v.stream = quobAudioStreamCreateFile(QUOB_LOOP_MARKS);
-    ASSERT_NE(v.stream, 0u) << quobAudioError();
+    v.transport.stream = quobAudioStreamCreateFile(QUOB_LOOP_MARKS);
+    ASSERT_NE(v.transport.stream, 0u) << quobAudioError();
     quobAudioStart();
     SDL_AudioSpec want = {}, have = {};
     want.freq = 44100;
@@ -110,7 +110,7 @@ static void playTheLoop(Recording* recording, int* rate, int passes)
     }
     editorPlayPause(&v);
     SDL_CloseAudioDevice(monitor);
-    quobAudioStreamFree(v.stream);
+    quobAudioStreamFree(v.transport.stream);
     quobAudioFree();
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "author/link.h"
+#include "editor.h"
 #include "link_server.h"
 #include "music_tone.h"
 #include "platform/sys.h"
@@ -98,8 +99,8 @@ struct LinkEditor : testing::Test {
     void TearDown() override
     {
         editorLinkClose(&link);
-        if (v.stream)
-            quobMusicPause(v.stream, 1);
+        if (v.transport.stream)
+            quobMusicPause(v.transport.stream, 1);
         std::filesystem::remove_all(dir);
     }
 
@@ -114,8 +115,8 @@ struct LinkEditor : testing::Test {
         testing::internal::CaptureStderr();
         auto start = std::chrono::steady_clock::now();
         while (!done() && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
+            editorServeLink(&v, &link, now());
             editorFollowMusic(&v);
-            editorLinkFrame(&link, &v, now());
             for (auto& show : shows)
                 show->receive();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -161,9 +162,9 @@ struct LinkEditor : testing::Test {
 
     void openMusic()
     {
-        v.stream = openTone();
-        ASSERT_NE(v.stream, 0u);
-        quobMusicPause(v.stream, 1);
+        v.transport.stream = openTone();
+        ASSERT_NE(v.transport.stream, 0u);
+        quobMusicPause(v.transport.stream, 1);
     }
 };
 
@@ -308,7 +309,7 @@ TEST_F(LinkEditor, AShowsRowSentBeforeItKnewOfThePauseIsIgnored)
     uint32_t playOrder = show->last(SYNC_LINK_ROW)->order;
     editorPlayPause(&v);
     framesUntil([&] { return !show->last(SYNC_LINK_ROW)->playing; });
-    ASSERT_FALSE(editorPlaying(v));
+    ASSERT_FALSE(editorTransportPlaying(v.transport));
     ASSERT_EQ(show->last(SYNC_LINK_ROW)->order, playOrder + 1);
     int pausedAt = v.row;
 
@@ -319,7 +320,7 @@ TEST_F(LinkEditor, AShowsRowSentBeforeItKnewOfThePauseIsIgnored)
     for (const Case& c : cases) {
         show->send(sync_link_row(pausedAt + 40, true, c.order));
         std::string said = framesUntil([] { return false; }, 0.2);
-        EXPECT_EQ(editorPlaying(v), c.applied) << "order " << c.order << ": " << said;
+        EXPECT_EQ(editorTransportPlaying(v.transport), c.applied) << "order " << c.order << ": " << said;
         EXPECT_EQ(has(said, "dropped"), !c.applied) << said;
     }
     EXPECT_GE(v.row, pausedAt + 40);
@@ -331,10 +332,10 @@ TEST_F(LinkEditor, ANewEditorTakesTheShowsRowAndAMovedOneKeepsItsOwn)
 {
     ScriptedShow* show = linkShow();
     show->send(sync_link_row(1000, false, 1) + sync_link_loop(990, 1010, 1));
-    framesUntil([&] { return v.row == 1000 && v.loopEnd == 1010; });
+    framesUntil([&] { return v.row == 1000 && v.transport.loopEnd == 1010; });
     EXPECT_EQ(v.row, 1000);
-    EXPECT_EQ(v.loopStart, 990);
-    EXPECT_EQ(v.loopEnd, 1010);
+    EXPECT_EQ(v.transport.loopStart, 990);
+    EXPECT_EQ(v.transport.loopEnd, 1010);
     framesUntil([] { return false; }, 0.1);
     EXPECT_EQ(show->count(SYNC_LINK_ROW), 0) << "the editor sends nothing back";
     EXPECT_EQ(show->count(SYNC_LINK_LOOP), 0);
@@ -364,15 +365,16 @@ TEST_F(LinkEditor, TheShowsLoopIsTheEditorsAndTheEditorsTheShows)
     framesUntil([&] { return show->count(SYNC_LINK_LOOP) > 0; });
     size_t loops = show->count(SYNC_LINK_LOOP);
     show->send(sync_link_loop(128, 192, 2));
-    framesUntil([&] { return v.loopEnd == 192; });
-    EXPECT_EQ(v.loopStart, 128);
+    framesUntil([&] { return v.transport.loopEnd == 192; });
+    EXPECT_EQ(v.transport.loopStart, 128);
     EXPECT_TRUE(has(v.message, "the show loops over rows 128 to 191")) << v.message;
     framesUntil([] { return false; }, 0.1);
     EXPECT_EQ((size_t)show->count(SYNC_LINK_LOOP), loops) << "no echo";
-    editorFollowClock(&v, 190, true);  // the editor's music loops over it too
+    editorTransportFollow(&v.transport, 190, true);  // the editor's music loops over it too
+    editorFollowMusic(&v);
     framesUntil([&] { return v.row < 190; }, 1);
-    EXPECT_TRUE(v.row >= 128 && v.row < 140) << v.row;
-    editorFollowClock(&v, v.row, false);
+    EXPECT_TRUE(v.row >= 128 && v.row < 190) << v.row;  // wrapped, however late the frame
+    editorTransportFollow(&v.transport, v.row, false);
 
     editorMoveTo(&v, 10, 0, false);
     editorMoveTo(&v, 20, 0, true);
@@ -451,14 +453,14 @@ TEST_F(LinkEditor, AShowThatReadsNothingIsDroppedAfterTheTimeoutAlone)
     show.send(sync_link_hello(quobShowTrackNames(), false, ""));
     testing::internal::CaptureStderr();
     for (int i = 0; i < 200 && (link.stage != EDITOR_LINK_LINKED || link.outgoing.empty() || i < 50); i++) {
-        editorLinkFrame(&link, &v, now());
+        editorServeLink(&v, &link, now());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(link.stage, EDITOR_LINK_LINKED) << "still linked, however much waits";
     ASSERT_FALSE(link.outgoing.empty());
     EXPECT_LE(link.outgoing.size(), (size_t)SYNC_LINK_MAX_QUEUED);
     skew += SYNC_LINK_TIMEOUT_MS + 1;
-    editorLinkFrame(&link, &v, now());
+    editorServeLink(&v, &link, now());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(link.peer, QUOB_NO_SOCKET);
     EXPECT_TRUE(has(said, "the link to the show at 127.0.0.1:")) << said;

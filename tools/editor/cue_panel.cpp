@@ -34,5 +34,5 @@ void editorApplyCue(EditorView* v)
     int cue = v->cue;
     std::string why;
     bool done = editSetCue(&v->session, cue, v->cueText, &why);
-    editorDone(v, done, why, "cue on line " + std::to_string(v->session.doc.cues[cue].line + 1) + " changed");
+    editorFinishEdit(v, done, why, "cue on line " + std::to_string(v->session.doc.cues[cue].line + 1) + " changed");
 }

@@ -44,7 +44,7 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
         char label[16];
         snprintf(label, sizeof label, "%6s", sync_format_row(r).c_str());
         draw->AddText(ImVec2(left + 2, y + 1), v.bookmarks.count(r) ? BOOKMARK : r % 16 ? DIM : TEXT, label);
-        if (r >= v.loopStart && r < v.loopEnd)
+        if (r >= v.transport.loopStart && r < v.transport.loopEnd)
             draw->AddRectFilled(ImVec2(left, y), ImVec2(left + 2, y + g.rowHeight), BOOKMARK);
         if (peaks && r < (int)v.music.peaks.size()) {
             float half = v.music.peaks[r] * barWidth * 0.5f, mid = barLeft + barWidth * 0.5f;

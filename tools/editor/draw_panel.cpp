@@ -106,7 +106,7 @@ void editorDrawStatus(const EditorView& v)
     const Section* section = musicStripSection(v.music, v.row);
     ImGui::Text("%s%s   %s  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
                 sync_format_row(v.row).c_str(), v.row, v.row / QUOB_ROWS_PER_SECOND,
-                section ? section->name.c_str() : "", editorPlaying(v) ? "  playing" : "");
+                section ? section->name.c_str() : "", editorTransportPlaying(v.transport) ? "  playing" : "");
     if (!v.linkStatus.empty()) {
         ImGui::SameLine(0, 30);
         ImGui::TextColored(ImVec4(0.5f, 0.8f, 1, 1), "%s", v.linkStatus.c_str());

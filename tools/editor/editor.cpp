@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "link_server.h"
 #include "recovery.h"
 #include "support/file_read.h"
 #include "sync/cues.h"
@@ -114,9 +115,7 @@ void editorMoveTo(EditorView* v, int row, int column, bool extend)
     }
     v->row = std::clamp(row, 0, (int)EDITOR_LAST_ROW);
     v->column = std::clamp(column, 0, std::max((int)v->columns.size() - 1, 0));
-    if (v->stream)
-        quobMusicSetRow(v->stream, v->row);
-    v->clockMoved = true;
+    editorTransportSeek(&v->transport, v->row);
 }
 
 int editorStepColumn(const EditorView& v, int direction)
@@ -130,50 +129,35 @@ int editorStepColumn(const EditorView& v, int direction)
     return at + 1 == visible.end() ? *at : *(at + 1);
 }
 
+static int clampRow(double row)
+{
+    return std::clamp((int)row, 0, (int)EDITOR_LAST_ROW);
+}
+
 void editorPlayPause(EditorView* v)
 {
-    if (!v->stream) {
+    if (!v->transport.stream) {
         v->message = "no soundtrack to play";
         return;
     }
-    bool playing = quobMusicIsPlaying(v->stream);
-    if (!playing)
-        quobMusicSetRow(v->stream, v->row);
-    quobMusicPause(v->stream, playing);
-    if (playing)
-        v->row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
-    v->clockMoved = true;
+    bool play = !editorTransportPlaying(v->transport);
+    editorTransportPlay(&v->transport, play, v->row);
+    if (!play)
+        v->row = clampRow(editorTransportRow(v->transport));
 }
 
 void editorFollowMusic(EditorView* v)
 {
-    if (!editorPlaying(*v))
+    EditorTransport* t = &v->transport;
+    bool playing = editorTransportPlaying(*t);
+    if (!playing && !t->showMoved)
         return;
-    int row = std::clamp((int)quobMusicRow(v->stream), 0, (int)EDITOR_LAST_ROW);
+    int row = clampRow(editorTransportRow(*t));
     // Back by a loop: the music went round it, and the show goes with it.
-    if (row < v->row)
-        v->clockMoved = true;
+    if (playing && !t->showMoved && row < v->row)
+        t->authorMoved = true;
+    t->showMoved = false;
     v->row = row;
-}
-
-bool editorPlaying(const EditorView& v)
-{
-    return v.stream && quobMusicIsPlaying(v.stream);
-}
-
-double editorClockRow(const EditorView& v)
-{
-    return v.stream ? quobMusicRow(v.stream) : v.row;
-}
-
-void editorFollowClock(EditorView* v, double row, bool playing)
-{
-    v->row = std::clamp((int)row, 0, (int)EDITOR_LAST_ROW);
-    if (!v->stream)
-        return;
-    quobMusicSetRow(v->stream, row);
-    if (playing != quobMusicIsPlaying(v->stream))
-        quobMusicPause(v->stream, !playing);
 }
 
 void editorToggleLoop(EditorView* v)
@@ -181,20 +165,19 @@ void editorToggleLoop(EditorView* v)
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     if (!v->selecting) {
-        editorSetLoop(v, 0, 0);
+        editorTransportSetLoop(&v->transport, 0, 0);
         v->message = "no loop";
         return;
     }
-    editorSetLoop(v, r0, r1 + 1);
+    editorTransportSetLoop(&v->transport, r0, r1 + 1);
     v->message = "the music loops over rows " + std::to_string(r0) + " to " + std::to_string(r1);
 }
 
-void editorSetLoop(EditorView* v, int start, int end)
+void editorServeLink(EditorView* v, EditorLink* link, uint32_t now)
 {
-    v->loopStart = end > start ? start : 0;
-    v->loopEnd = end > start ? end : 0;
-    if (v->stream)
-        quobMusicSetLoop(v->stream, v->loopStart, v->loopEnd);
+    std::string said = editorLinkFrame(link, v->expandedGood ? &v->expanded : nullptr, v->revision, &v->transport, now);
+    if (!said.empty())
+        v->message = said;
 }
 
 static std::string cursorTrack(const EditorView& v)
@@ -202,10 +185,10 @@ static std::string cursorTrack(const EditorView& v)
     return v.columns.empty() ? "" : v.columns[v.column].name;
 }
 
-void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said)
+void editorFinishEdit(EditorView* v, bool applied, const std::string& refusal, const std::string& summary)
 {
-    v->message = done ? said : why;
-    if (!done)
+    v->message = applied ? summary : refusal;
+    if (!applied)
         return;
     std::vector<std::string> before = v->notes;
     editorRefresh(v);
@@ -252,7 +235,7 @@ void editorEnter(EditorView* v)
     if (*end || !std::isfinite(value))
         v->message = "\"" + v->typed + "\" is not a number";
     else
-        editorDone(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
+        editorFinishEdit(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
                    cursorTrack(*v) + " = " + v->typed);
     v->typed.clear();
 }
@@ -271,16 +254,16 @@ void editorDelete(EditorView* v)
     if (v->selecting) {
         int r0, r1, c0, c1;
         editorBlock(*v, &r0, &r1, &c0, &c1);
-        return editorDone(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why,
+        return editorFinishEdit(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why,
                           "keys of the block removed");
     }
-    editorDone(v, editDeleteKey(&v->session, cursorTrack(*v), v->row, &why), why, "key removed");
+    editorFinishEdit(v, editDeleteKey(&v->session, cursorTrack(*v), v->row, &why), why, "key removed");
 }
 
 void editorCycle(EditorView* v)
 {
     std::string why;
-    editorDone(v, editCycleInterpolation(&v->session, cursorTrack(*v), v->row, &why), why, "interpolation changed");
+    editorFinishEdit(v, editCycleInterpolation(&v->session, cursorTrack(*v), v->row, &why), why, "interpolation changed");
 }
 
 void editorCopy(EditorView* v)
@@ -297,7 +280,7 @@ void editorCut(EditorView* v)
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     std::string why;
-    editorDone(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why, v->message + ", cut");
+    editorFinishEdit(v, editCut(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, &why), why, v->message + ", cut");
 }
 
 void editorPaste(EditorView* v)
@@ -308,7 +291,7 @@ void editorPaste(EditorView* v)
     }
     std::string why;
     std::vector<std::string> tracks = editorBlockTracks(*v, v->column, (int)v->columns.size() - 1);
-    editorDone(v, editPaste(&v->session, v->clip, tracks, v->row, &why), why, "pasted");
+    editorFinishEdit(v, editPaste(&v->session, v->clip, tracks, v->row, &why), why, "pasted");
 }
 
 static void editorRowEdit(EditorView* v, bool insert)
@@ -319,7 +302,7 @@ static void editorRowEdit(EditorView* v, bool insert)
     std::string why;
     bool done = insert ? editInsertRow(&v->session, tracks, v->row, &why)
                        : editDeleteRow(&v->session, tracks, v->row, &why);
-    editorDone(v, done, why, insert ? "row inserted" : "row deleted");
+    editorFinishEdit(v, done, why, insert ? "row inserted" : "row deleted");
 }
 
 void editorInsertRow(EditorView* v)
@@ -334,12 +317,12 @@ void editorDeleteRow(EditorView* v)
 
 void editorUndo(EditorView* v)
 {
-    editorDone(v, editUndo(&v->session), "nothing to undo", "undone");
+    editorFinishEdit(v, editUndo(&v->session), "nothing to undo", "undone");
 }
 
 void editorRedo(EditorView* v)
 {
-    editorDone(v, editRedo(&v->session), "nothing to redo", "redone");
+    editorFinishEdit(v, editRedo(&v->session), "nothing to redo", "redone");
 }
 
 void editorToggleBookmark(EditorView* v)
@@ -425,7 +408,7 @@ void editorDropKey(EditorView* v)
         return;
     }
     std::string why;
-    editorDone(v, editSetValue(&v->session, drag.track, drag.row, drag.value, &why), why,
+    editorFinishEdit(v, editSetValue(&v->session, drag.track, drag.row, drag.value, &why), why,
                drag.track + " = " + editorValueText(drag.value));
 }
 

@@ -3,6 +3,7 @@
 // music and the message of the last action. The actions here are what the
 // keys and the mouse do, apart from how they are drawn.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "disk.h"
 #include "edits.h"
 #include "music_strip.h"
-#include "platform/audio.h"
+#include "transport.h"
 #include "sync/music.h"
 
 // The rows the grid covers: the show's.
@@ -25,6 +26,8 @@ struct EditorDrag {
     float value = 0;
     int revision = 0;  // of the document when it was taken
 };
+
+struct EditorLink;
 
 struct EditorView {
     std::string path;
@@ -58,10 +61,8 @@ struct EditorView {
     std::string message;
 
     MusicStrip music;
-    HSTREAM stream = 0;  // the soundtrack for playing, 0 without
-    bool clockMoved = false;     // the author moved, played or paused the music since the link last looked
-    int loopStart = 0, loopEnd = 0;  // rows the music loops over while it plays; end <= start: none
-    std::string linkStatus;      // what the status line says of the link to the show
+    EditorTransport transport;  // the music played and the clock the show follows
+    std::string linkStatus;     // what the status line says of the link to the show
 };
 
 // Reads the file, watches it and looks for a recovery file of it. A file that
@@ -87,19 +88,14 @@ int editorStepColumn(const EditorView& v, int direction);
 // The music plays from the cursor's row, or pauses, and the cursor takes the
 // row it paused at.
 void editorPlayPause(EditorView* v);
-// Before every frame: while the music plays, the cursor follows it.
+// Before every frame: while the music plays, or after the show moved it, the
+// cursor follows it.
 void editorFollowMusic(EditorView* v);
-// Whether the music plays, and where it is (the cursor's row without music).
-bool editorPlaying(const EditorView& v);
-double editorClockRow(const EditorView& v);
-// The show moved or played the music from its own window: the editor follows
-// (the cursor, the music, playing or not), without sending it back.
-void editorFollowClock(EditorView* v, double row, bool playing);
 // L: the loop over the selected block's rows, or no loop without a block.
 void editorToggleLoop(EditorView* v);
-// The music loops over rows [start, end) (no loop when end <= start),
-// wrapping where its sound is made.
-void editorSetLoop(EditorView* v, int start, int end);
+// Once a frame: the link to the show is served the document's tracks and the
+// transport; what the show did is said on the message line.
+void editorServeLink(EditorView* v, EditorLink* link, uint32_t now);
 
 // The actions of the keys: each sets message when it is refused or says
 // something. A value typed is set by editorEnter.
@@ -120,10 +116,10 @@ void editorToggleBookmark(EditorView* v);
 void editorNextBookmark(EditorView* v, int direction);
 void editorFoldGroup(EditorView* v);
 void editorStartGoTo(EditorView* v);
-// After an edit: the message says what was done (or why it was refused), and
-// with a done edit the view follows the document and the message adds the
-// notes the edit brought (a cue on a track nothing reads).
-void editorDone(EditorView* v, bool done, const std::string& why, const std::string& said);
+// After an edit: the message is its summary, or the refusal when it was not
+// applied; an applied edit is followed by the view, and the message adds the
+// notes it brought (a cue on a track nothing reads).
+void editorFinishEdit(EditorView* v, bool applied, const std::string& refusal, const std::string& summary);
 
 // The curve view's keys: a click on a key moves the cursor there and holds
 // the key unless a cue writes it; the mouse drags it to a value; dropped, the

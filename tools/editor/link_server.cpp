@@ -178,7 +178,7 @@ static void acceptShows(EditorLink* link, uint32_t now)
 
 // Linked: an editor the author has moved sends its clock and loop; one not
 // moved yet takes the show's, which the show sends as it links.
-static void linkUp(EditorLink* link, EditorView* v, uint32_t now)
+static void linkUp(EditorLink* link, EditorTransport* t, uint32_t now)
 {
     link->stage = EDITOR_LINK_LINKED;
     say("linked to the show at " + link->peerName + " (it reads " + std::to_string(link->showTracks.size()) +
@@ -186,13 +186,13 @@ static void linkUp(EditorLink* link, EditorView* v, uint32_t now)
     link->order = 0;
     link->orderMine = false;
     link->lastRowSent = now;
-    v->clockMoved = link->authorMoved;
-    link->loopStart = link->authorMoved ? -1 : v->loopStart;
-    link->loopEnd = link->authorMoved ? -1 : v->loopEnd;
+    t->authorMoved = link->authorMoved;
+    link->loopStart = link->authorMoved ? -1 : t->loopStart;
+    link->loopEnd = link->authorMoved ? -1 : t->loopEnd;
 }
 
 // "" when the greeting goes on; else why the show is refused.
-static std::string greet(EditorLink* link, EditorView* v, const SyncLinkMessage& m, uint32_t now)
+static std::string greet(EditorLink* link, EditorTransport* t, const SyncLinkMessage& m, uint32_t now)
 {
     link->showTracks = m.names;
     link->showChallenge = m.challenge;
@@ -203,19 +203,19 @@ static std::string greet(EditorLink* link, EditorView* v, const SyncLinkMessage&
     if (keyed)
         link->stage = EDITOR_LINK_PROVING;
     else
-        linkUp(link, v, now);
+        linkUp(link, t, now);
     return "";
 }
 
 // The show proves first; the editor's proof follows once the show's holds, so
 // that a show refused here is told why rather than closing on its own.
-static std::string checkProof(EditorLink* link, EditorView* v, const SyncLinkMessage& m, uint32_t now)
+static std::string checkProof(EditorLink* link, EditorTransport* t, const SyncLinkMessage& m, uint32_t now)
 {
     std::string expected = sync_link_prove(link->key, SYNC_LINK_SHOW, link->showChallenge, link->challenge);
     if (!quobSameBytes(m.proof, expected))
         return "the show's key is not this editor's";
     link->outgoing += sync_link_proof(sync_link_prove(link->key, SYNC_LINK_EDITOR, link->showChallenge, link->challenge));
-    linkUp(link, v, now);
+    linkUp(link, t, now);
     return "";
 }
 
@@ -235,18 +235,18 @@ static bool inOrder(EditorLink* link, const SyncLinkMessage& m, const std::strin
 }
 
 // The show's clock moved by its own keys: the editor follows it.
-static void followShow(EditorLink* link, EditorView* v, const SyncLinkMessage& m)
+static void followShow(EditorLink* link, EditorTransport* t, const SyncLinkMessage& m)
 {
     std::string what = "ROW " + std::to_string(m.row) + (m.playing ? " playing" : " paused") + " from the show";
     if (!inOrder(link, m, what))
         return;
     if (link->log)
         say("link: " + what);
-    editorFollowClock(v, m.row, m.playing);
+    editorTransportFollow(t, m.row, m.playing);
 }
 
 // The show's loop (its Home, End and Delete) is the editor's.
-static void followLoop(EditorLink* link, EditorView* v, const SyncLinkMessage& m)
+static void followLoop(EditorLink* link, EditorTransport* t, const SyncLinkMessage& m)
 {
     bool loops = m.loopEnd > m.loopStart;
     std::string what = "LOOP " + std::to_string(m.loopStart) + " to " + std::to_string(m.loopEnd) + " from the show";
@@ -254,10 +254,10 @@ static void followLoop(EditorLink* link, EditorView* v, const SyncLinkMessage& m
         return;
     if (link->log)
         say("link: " + what);
-    editorSetLoop(v, m.loopStart, m.loopEnd);
-    link->loopStart = v->loopStart;
-    link->loopEnd = v->loopEnd;
-    v->message = loops ? "the show loops over rows " + std::to_string(m.loopStart) + " to " +
+    editorTransportSetLoop(t, m.loopStart, m.loopEnd);
+    link->loopStart = t->loopStart;
+    link->loopEnd = t->loopEnd;
+    link->told = loops ? "the show loops over rows " + std::to_string(m.loopStart) + " to " +
                              std::to_string(m.loopEnd - 1)
                        : "the show removed the loop";
 }
@@ -265,27 +265,27 @@ static void followLoop(EditorLink* link, EditorView* v, const SyncLinkMessage& m
 // ---------------------------------------------------------------- messages
 
 // "" when the message is applied; else why the link ends.
-static std::string apply(EditorLink* link, EditorView* v, const SyncLinkMessage& m, uint32_t now)
+static std::string apply(EditorLink* link, EditorTransport* t, const SyncLinkMessage& m, uint32_t now)
 {
     const char* name = sync_link_type_name(m.type);
     if (m.type == SYNC_LINK_HELLO)
-        return link->stage == EDITOR_LINK_GREETING ? greet(link, v, m, now) : "a second HELLO";
+        return link->stage == EDITOR_LINK_GREETING ? greet(link, t, m, now) : "a second HELLO";
     if (link->stage == EDITOR_LINK_GREETING)
         return std::string("the show sent ") + name + " before its HELLO";
     if (m.type == SYNC_LINK_PROOF)
-        return link->stage == EDITOR_LINK_PROVING ? checkProof(link, v, m, now) : "a PROOF out of turn";
+        return link->stage == EDITOR_LINK_PROVING ? checkProof(link, t, m, now) : "a PROOF out of turn";
     if (link->stage == EDITOR_LINK_PROVING)
         return std::string("the show sent ") + name + " before its PROOF";
     if (m.type == SYNC_LINK_ROW)
-        followShow(link, v, m);
+        followShow(link, t, m);
     else if (m.type == SYNC_LINK_LOOP)
-        followLoop(link, v, m);
+        followLoop(link, t, m);
     else
         return std::string("the show sent ") + name + ", which only the editor sends";
     return "";
 }
 
-static void receive(EditorLink* link, EditorView* v, uint32_t now)
+static void receive(EditorLink* link, EditorTransport* t, uint32_t now)
 {
     char bytes[65536];
     long got = quobNetReceive(link->peer, bytes, sizeof bytes);
@@ -299,7 +299,7 @@ static void receive(EditorLink* link, EditorView* v, uint32_t now)
     int read = 0;
     while (link->peer != QUOB_NO_SOCKET && (read = sync_link_read(&link->reader, bytes, size, &m, &why)) == 1) {
         size = 0;
-        why = apply(link, v, m, now);
+        why = apply(link, t, m, now);
         if (!why.empty())
             return endLink(link, why, now);
     }
@@ -333,19 +333,19 @@ static void queueTrack(EditorLink* link, const std::string& name, const std::vec
 
 // The keys of every track the show reads that differ from what it has;
 // nothing while the text does not parse.
-static void queueKeys(EditorLink* link, const EditorView& v)
+static void queueKeys(EditorLink* link, const std::vector<SyncTextTrack>* tracks, int revision)
 {
-    if (link->sentRevision == v.revision)
+    if (link->sentRevision == revision)
         return;
-    link->sentRevision = v.revision;
-    link->holding = !v.expandedGood;
+    link->sentRevision = revision;
+    link->holding = !tracks;
     if (link->holding)
         return;
     for (const std::string& name : link->showTracks) {
         std::vector<TrackKey> keys;
-        for (const SyncTextTrack& t : v.expanded)
-            if (t.name == name)
-                keys = t.keys;
+        for (const SyncTextTrack& track : *tracks)
+            if (track.name == name)
+                keys = track.keys;
         auto sent = link->sent.find(name);
         if (sent != link->sent.end() && sameKeys(sent->second, keys))
             continue;
@@ -378,27 +378,27 @@ static void sendParts(EditorLink* link)
 // A move, play or pause, and a change of the loop, are the editor's steps of
 // the clock's order; while the music plays the clock goes out now and then in
 // the order of the last step.
-static void sendClockAndLoop(EditorLink* link, EditorView* v, uint32_t now)
+static void sendClockAndLoop(EditorLink* link, EditorTransport* t, uint32_t now)
 {
-    bool playing = editorPlaying(*v);
-    bool loopMoved = v->loopStart != link->loopStart || v->loopEnd != link->loopEnd;
-    bool step = v->clockMoved || loopMoved;
+    bool playing = editorTransportPlaying(*t);
+    bool loopMoved = t->loopStart != link->loopStart || t->loopEnd != link->loopEnd;
+    bool step = t->authorMoved || loopMoved;
     if (step) {
         link->order++;
         link->orderMine = true;
     }
     if (loopMoved) {
-        link->outgoing += sync_link_loop(v->loopStart, v->loopEnd, link->order);
-        link->loopStart = v->loopStart;
-        link->loopEnd = v->loopEnd;
+        link->outgoing += sync_link_loop(t->loopStart, t->loopEnd, link->order);
+        link->loopStart = t->loopStart;
+        link->loopEnd = t->loopEnd;
     }
-    if (v->clockMoved || (playing && now - link->lastRowSent >= ROW_EVERY_MS)) {
-        double row = editorClockRow(*v);
+    if (t->authorMoved || (playing && now - link->lastRowSent >= ROW_EVERY_MS)) {
+        double row = editorTransportRow(*t);
         link->outgoing += sync_link_row(row, playing, link->order);
         link->lastRowSent = now;
-        if (link->log && v->clockMoved)
+        if (link->log && t->authorMoved)
             say("link: sent ROW " + std::to_string(row) + (playing ? " playing" : " paused"));
-        v->clockMoved = false;
+        t->authorMoved = false;
     }
 }
 
@@ -428,25 +428,28 @@ static void checkStalls(EditorLink* link, uint32_t now)
         endLink(link, "the show read nothing for " + bound, now);
 }
 
-void editorLinkFrame(EditorLink* link, EditorView* v, uint32_t now)
+std::string editorLinkFrame(EditorLink* link, const std::vector<SyncTextTrack>* tracks, int revision,
+                            EditorTransport* t, uint32_t now)
 {
+    link->told.clear();
     if (link->listener == QUOB_NO_SOCKET)
-        return;
-    link->authorMoved = link->authorMoved || v->clockMoved;
+        return "";
+    link->authorMoved = link->authorMoved || t->authorMoved;
     acceptShows(link, now);
     closeRefused(link, now);
     sayRefusals(link, now);
     if (link->peer != QUOB_NO_SOCKET)
-        receive(link, v, now);
+        receive(link, t, now);
     if (link->stage == EDITOR_LINK_LINKED) {
-        queueKeys(link, *v);
-        sendClockAndLoop(link, v, now);
+        queueKeys(link, tracks, revision);
+        sendClockAndLoop(link, t, now);
         sendParts(link);
     }
     if (link->peer != QUOB_NO_SOCKET)
         flush(link, now);
     if (link->peer != QUOB_NO_SOCKET)
         checkStalls(link, now);
+    return link->told;
 }
 
 std::string editorLinkStatus(const EditorLink& link)

@@ -28,9 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "editor.h"
+#include "transport.h"
 #include "platform/net.h"
 #include "sync/link_protocol.h"
+#include "sync/text.h"
 
 enum {
     EDITOR_LINK_ACCEPTS_PER_FRAME = 16,
@@ -86,6 +87,7 @@ struct EditorLink {
     int loopStart = 0, loopEnd = 0;  // as the show has it
     std::vector<EditorLinkClosing> closing;
     EditorLinkRefusals refusals;
+    std::string told;  // what this frame has to tell the author of what the show did
 };
 
 // Listens on "HOST:PORT" (":PORT" or "PORT" alone for the loopback); false
@@ -94,10 +96,15 @@ bool editorLinkListen(EditorLink* link, const std::string& address, std::string*
 // What to say when the address is reachable from other machines, "" when it
 // is not.
 std::string editorLinkExposure(const EditorLink& link);
-// Once a frame: takes a show that connects, applies what it sent, sends the
-// tracks an edit changed, the clock when the author moved or played it (and
-// now and then while it plays), and the loop when it changed.
-void editorLinkFrame(EditorLink* link, EditorView* v, uint32_t now);
+// Once a frame: takes a show that connects, applies what it sent to the
+// transport (the show's clock and loop), sends the tracks that changed since
+// the last revision sent, the clock when the author moved or played it (and
+// now and then while it plays), and the loop when it changed. tracks: the
+// document's, cues written out; null while the text does not parse, and the
+// show holds the last keys sent. Returns what the author is to be told of what
+// the show did, or "".
+std::string editorLinkFrame(EditorLink* link, const std::vector<SyncTextTrack>* tracks, int revision,
+                            EditorTransport* transport, uint32_t now);
 // What the status line says of the link.
 std::string editorLinkStatus(const EditorLink& link);
 void editorLinkClose(EditorLink* link);

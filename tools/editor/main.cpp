@@ -78,7 +78,7 @@ static EditorLinkWait linkWait(const EditorLink& link)
 // with a note, when there is none).
 static void openMusic(EditorView* v)
 {
-    if (!quobAudioInit(nullptr, 44100) || !(v->stream = quobAudioStreamCreateFile(QUOB_SOUNDTRACK))) {
+    if (!quobAudioInit(nullptr, 44100) || !(v->transport.stream = quobAudioStreamCreateFile(QUOB_SOUNDTRACK))) {
         fprintf(stderr, "quob-editor: no music: %s\n", quobAudioError());
         return;
     }
@@ -125,8 +125,8 @@ static int run(const std::string& path, const std::string& address, const std::s
     while (!(ending = quobEndSignal()) && handleEvents(&v, &warned, &input)) {
         editorLookAtDisk(&v, SDL_GetTicks());
         tellFileEvents(&v);
+        editorServeLink(&v, &link, SDL_GetTicks());
         editorFollowMusic(&v);
-        editorLinkFrame(&link, &v, SDL_GetTicks());
         v.linkStatus = editorLinkStatus(link);
         if (editorRedrawDue(&redraw, v, input))
             editorPresent(&w, &v);
@@ -138,8 +138,8 @@ static int run(const std::string& path, const std::string& address, const std::s
         fprintf(stderr, "quob-editor: %s: %s\n", quobSignalName(ending), quobPrintable(editorKeepUnsaved(&v)).c_str());
     editorLinkClose(&link);
     musicStripClose(&v.music);
-    if (v.stream)
-        quobAudioStreamFree(v.stream);
+    if (v.transport.stream)
+        quobAudioStreamFree(v.transport.stream);
     quobAudioFree();
     editorCloseWindow(&w);
     if (ending)

@@ -5,10 +5,10 @@ static EditorShown editorShownNow(const EditorView& v)
     EditorShown s;
     s.revision = v.revision;
     s.row = v.row;
-    s.playing = editorPlaying(v);
+    s.playing = editorTransportPlaying(v.transport);
     s.waveform = v.music.ready;
-    s.loopStart = v.loopStart;
-    s.loopEnd = v.loopEnd;
+    s.loopStart = v.transport.loopStart;
+    s.loopEnd = v.transport.loopEnd;
     s.message = v.message;
     s.linkStatus = v.linkStatus;
     s.disk = editorDiskNotice(v);
@@ -37,7 +37,7 @@ bool editorRedrawDue(EditorRedraw* r, const EditorView& v, bool input)
 
 int editorRedrawWaitMs(const EditorRedraw& r, const EditorView& v, EditorLinkWait link)
 {
-    if (r.settling > 0 || editorPlaying(v))
+    if (r.settling > 0 || editorTransportPlaying(v.transport))
         return 0;
     return link == EDITOR_LINK_BUSY ? EDITOR_BUSY_WAKE_MS : link == EDITOR_LINK_CONNECTED ? EDITOR_LINKED_WAKE_MS
                                                                                            : EDITOR_WAKE_MS;

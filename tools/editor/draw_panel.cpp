@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "cue_panel.h"
+#include "grid_cues.h"
 #include "layout.h"
 #include "sync/text.h"
 
@@ -12,6 +13,13 @@ static const char* const KEY_HELP[][2] = {
     {"Shift + move, mouse drag", "select a block"},
     {"digits . - e then Enter", "set a key"},
     {"I", "hold, lerp, ease, square"},
+    {"Shift+I", "new keys' interpolation"},
+    {"[ / ]; H", "edit step; step to the next hit"},
+    {"R / Shift+R, click the strip", "drum line of new cues"},
+    {"P / W", "pulse / words over the block"},
+    {"Alt+Up / Alt+Down", "nudge keys or cue amount"},
+    {"Alt+Left / Alt+Right", "nudge cue decay"},
+    {"  with Shift / Ctrl", "coarse / fine step"},
     {"Delete", "remove the key (or block's)"},
     {"Ctrl+C / X / V", "copy / cut / paste"},
     {"Insert / Ctrl+Delete", "insert / delete a row"},
@@ -118,6 +126,7 @@ void editorDrawStatus(const EditorView& v)
         ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "value: %s_", v.typed.c_str());
     else
         ImGui::TextUnformatted(v.message.c_str());
+    ImGui::TextDisabled("%s", editorRhythmReadout(v).c_str());
     std::string notice = editorDiskNotice(v);
     if (!notice.empty())
         ImGui::TextColored(DISK_COLOUR, "%s", notice.c_str());

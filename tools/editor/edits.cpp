@@ -172,11 +172,12 @@ bool editSetValue(EditSession* s, const std::string& track, int row, float value
             return false;
         }
         int t = editOutsideCues(doc, {track}, row, row, why) ? editTrackFor(doc, track, edit, why) : -1;
-        bool known = t >= 0 && t < (int)doc.tracks.size() && sync_doc_find_key(doc, t, row) >= 0;
+        if (t < 0)
+            return false;
+        bool known = t < (int)doc.tracks.size() && sync_doc_find_key(doc, t, row) >= 0;
         int interpolation = !known && fresh >= 0 ? fresh : editInterpolationAt(doc, t, row);
-        if (t >= 0)
-            sync_doc_replace_keys(doc, t, row, row, {TrackKey{row, value, interpolation}}, edit);
-        return t >= 0;
+        sync_doc_replace_keys(doc, t, row, row, {TrackKey{row, value, interpolation}}, edit);
+        return true;
     });
 }
 

@@ -78,7 +78,8 @@ TEST(EditMakePulses, WritesALineATrackWhereAReaderLooks)
 {
     EditSession s = sessionOf(CUED_TEXT);
     std::string why, said;
-    ASSERT_TRUE(editMakePulses(&s, {"cam.rot", "glow.br"}, 128, 191, {{128, true}, {144, true}, {160, true}, {176, true}}, &why, &said)) << why;
+    ASSERT_TRUE(editMakePulses(&s, {"cam.rot", "glow.br"}, 128, 191, {{128, true}, {144, true}, {160, true}, {176, true}}, false, &why,
+                               &said)) << why;
     EXPECT_EQ(sync_doc_text(s.doc),
               "track cam.rot\n"
               "    0:00   0    hold\n"
@@ -97,14 +98,30 @@ TEST(EditMakePulses, WritesALineATrackWhereAReaderLooks)
     EXPECT_EQ(sync_doc_text(s.doc), CUED_TEXT);
 }
 
+// A fill in the middle pattern: a line for each run, or one on the groove.
+TEST(EditMakePulses, ALineARunOrOneOnTheGroove)
+{
+    const std::vector<EditHit> hits = {{0, true}, {32, true}, {64, true}, {80, false}, {88, false}, {96, true},
+                                       {128, true}, {160, true}};
+    for (bool groove : {false, true}) {
+        EditSession s = sessionOf("track a\n 0 0\n 1 4\n");
+        std::string why, said;
+        ASSERT_TRUE(editMakePulses(&s, {"a"}, 0, 191, hits, groove, &why, &said)) << why;
+        EXPECT_EQ(said, groove ? "pulse a 0:00..3:00 0.5 8 X.......X......."
+                               : "pulse a 0:00..1:00 0.5 8 X.......X.......; "
+                                 "pulse a 1:00..2:00 0.5 8 X...x.x.X.......; "
+                                 "pulse a 2:00..3:00 0.5 8 X.......X.......");
+    }
+}
+
 TEST(EditMakePulses, RefusesTheRowsOfACueOfTheTrackAndRowsWithoutHits)
 {
     EditSession s = sessionOf(CUED_TEXT);
     std::string why, said;
-    EXPECT_FALSE(editMakePulses(&s, {"glow.br"}, 32, 100, {{32, true}, {48, true}, {64, true}}, &why, &said));
+    EXPECT_FALSE(editMakePulses(&s, {"glow.br"}, 32, 100, {{32, true}, {48, true}, {64, true}}, false, &why, &said));
     EXPECT_EQ(why, "the cue on line 8 (pulse glow.br 0:00..1:00    0.25 8   X...X...X...X...) writes rows 0:00 to "
                    "0:63 of glow.br: nudge it, or remove it with Delete first");
-    EXPECT_FALSE(editMakePulses(&s, {"cam.rot"}, 0, 63, {{64, true}}, &why, &said));
+    EXPECT_FALSE(editMakePulses(&s, {"cam.rot"}, 0, 63, {{64, true}}, false, &why, &said));
     EXPECT_EQ(why, "no hits of the rhythm in rows 0:00 to 0:63");
     EXPECT_EQ(sync_doc_text(s.doc), CUED_TEXT);
 }
@@ -163,7 +180,7 @@ TEST(EditorGridCues, MadeOnThePickedLineAndDeletedAfterSayingWhich)
     EXPECT_EQ(v.message, "rhythm: snare");
     editorMoveTo(&v, 128, 0, false);
     editorMoveTo(&v, 191, 0, true);
-    editorMakeCue(&v, false);
+    editorMakeCue(&v, false, false);
     ASSERT_EQ(v.session.doc.lines[3], "pulse cam.rot 2:00..3:00 0.2 8 ..X.......x.....") << v.message;
     editorDelete(&v);
     EXPECT_EQ(v.message, "Delete again removes the cue on line 4 (pulse cam.rot 2:00..3:00 0.2 8 ..X.......x.....)");

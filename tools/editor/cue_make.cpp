@@ -4,6 +4,7 @@
 #include <bitset>
 #include <climits>
 #include <cstdlib>
+#include <map>
 
 #include "nudge.h"
 #include "sync/rows.h"
@@ -164,14 +165,25 @@ static bool noHits(const std::vector<EditRhythmRun>& runs, int first, int last, 
     return true;
 }
 
+std::string editGroove(const std::vector<EditRhythmRun>& runs)
+{
+    std::map<std::string, long long> rows;
+    for (const EditRhythmRun& run : runs)
+        rows[run.rhythm] += run.to - run.from;
+    auto most = std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == rows.end() ? "" : most->first;
+}
+
 bool editMakePulses(EditSession* s, const std::vector<std::string>& tracks, int first, int last,
-                    const std::vector<EditHit>& hits, std::string* why, std::string* said)
+                    const std::vector<EditHit>& hits, bool groove, std::string* why, std::string* said)
 {
     said->clear();
     return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
         std::vector<EditRhythmRun> runs = editRhythmRuns(hits, first, last + 1);
         if (noHits(runs, first, last, why))
             return false;
+        if (groove)
+            runs = {EditRhythmRun{first, last + 1, editGroove(runs)}};
         std::string decay = std::to_string(decayFor(hits));
         for (const std::string& track : tracks) {
             *why = sync_name_problem(track);
@@ -220,17 +232,15 @@ bool editMakeWords(EditSession* s, int first, int last, const std::vector<EditHi
         std::vector<EditRhythmRun> runs = editRhythmRuns(hits, first, last + 1);
         if (noHits(runs, first, last, why) || !clearOfCues(doc, "word", first, last + 1, why))
             return false;
-        auto longest = std::max_element(runs.begin(), runs.end(), [](const EditRhythmRun& a, const EditRhythmRun& b) {
-            return a.to - a.from < b.to - b.from;
-        });
-        int slide = std::max(1, std::min(3, closestApart(longest->rhythm) - 1));
+        std::string rhythm = editGroove(runs);
+        int slide = std::max(1, std::min(3, closestApart(rhythm) - 1));
         // One word a hit after the first row, each with room for its slide.
         long long count = 1 + std::count_if(hits.begin(), hits.end(), [&](const EditHit& h) { return h.row > first && h.row + slide <= last; });
         count = std::max(1LL, std::min(count, (last + 1LL - first) / (slide + 1)));
         int word = nextWord(doc, first);
         addCueLine(doc, "word", first,
                    {"words", std::to_string(word), std::to_string(word + count - 1), rangeText(first, last + 1),
-                    std::to_string(slide), longest->rhythm},
+                    std::to_string(slide), rhythm},
                    edit, said);
         return true;
     });

@@ -24,16 +24,21 @@ struct EditRhythmRun {
 };
 std::vector<EditRhythmRun> editRhythmRuns(const std::vector<EditHit>& hits, int from, int to);
 
-// A pulse on each track over rows first..last (inclusive) on the hits (rows,
-// in order): one line for each run of the rhythm, with an amount of a tenth
-// of the track's range and a decay of half the closest hits (8 rows at
-// most). One edit; refused over the rows of another cue of the track.
-// said names the lines made.
+// The rhythm of the runs that cover the most rows together: the groove,
+// without the fills and turns of a few patterns.
+std::string editGroove(const std::vector<EditRhythmRun>& runs);
+
+// A pulse on each track over rows first..last (inclusive) on the hits: one
+// line for each run of the rhythm, or with groove one line on the groove;
+// with an amount of a tenth of the track's range (editNudgeStep's coarse
+// step) and a decay of half the rows between most hits (8 at most). One
+// edit; refused over the rows of another cue of the track. said names the
+// lines made.
 bool editMakePulses(EditSession* s, const std::vector<std::string>& tracks, int first, int last,
-                    const std::vector<EditHit>& hits, std::string* why, std::string* said);
-// Words over rows first..last: the words after those of the words cues
-// before them, one a hit of the rhythm (the run that covers the most rows)
-// as far as the rows hold them, each sliding in over 3 rows or fewer.
+                    const std::vector<EditHit>& hits, bool groove, std::string* why, std::string* said);
+// Words over rows first..last on the groove: the words after those of the
+// words cues before them, one a hit as far as the rows hold them, each
+// sliding in over 3 rows or fewer.
 bool editMakeWords(EditSession* s, int first, int last, const std::vector<EditHit>& hits, std::string* why,
                    std::string* said);
 // The cues that write rows first..last of the tracks, in the text's order.

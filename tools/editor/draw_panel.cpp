@@ -16,7 +16,7 @@ static const char* const KEY_HELP[][2] = {
     {"Shift+I", "new keys' interpolation"},
     {"[ / ]; H", "edit step; step to the next hit"},
     {"R / Shift+R, click the strip", "drum line of new cues"},
-    {"P / W", "pulse / words over the block"},
+    {"P / Shift+P; W", "pulse (groove only); words"},
     {"Alt+Up / Alt+Down", "nudge keys or cue amount"},
     {"Alt+Left / Alt+Right", "nudge cue decay"},
     {"  with Shift / Ctrl", "coarse / fine step"},

@@ -5,14 +5,14 @@
 #include "cue_make.h"
 #include "nudge.h"
 
-void editorMakeCue(EditorView* v, bool words)
+void editorMakeCue(EditorView* v, bool words, bool groove)
 {
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     std::vector<EditHit> hits = editorLineHits(v->music, v->rhythm, r0, r1 + 1);
     std::string why, said;
     bool done = words ? editMakeWords(&v->session, r0, r1, hits, &why, &said)
-                      : editMakePulses(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, hits, &why, &said);
+                      : editMakePulses(&v->session, editorBlockTracks(*v, c0, c1), r0, r1, hits, groove, &why, &said);
     editorFinishEdit(v, done, why, "new cue on the " + editorLineText(v->rhythm) + ": " + said);
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 #include "editor.h"
 
-// P and W: a pulse on each of the block's tracks, or words, over its rows.
-// The cursor stays in the new cue's rows, where the nudges act on it.
-void editorMakeCue(EditorView* v, bool words);
+// P and W: a pulse on each of the block's tracks (a line for each run of
+// patterns alike, or with groove one on the rhythm most share), or words,
+// over its rows. The cursor stays in the new cue's rows, where the nudges
+// act on it.
+void editorMakeCue(EditorView* v, bool words, bool groove);
 // The block's keys, or the cues on its rows: up (1) or down (-1) by a step of
 // the size (EditNudgeSize); with decay, the cues' decay.
 void editorNudge(EditorView* v, int direction, int size, bool decay);

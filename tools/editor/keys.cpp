@@ -113,8 +113,8 @@ static char typedChar(const SDL_Keysym& key)
 static bool rhythmKey(EditorView* v, const SDL_Keysym& key)
 {
     switch (key.sym) {
-    case SDLK_p: editorMakeCue(v, false); return true;
-    case SDLK_w: editorMakeCue(v, true); return true;
+    case SDLK_p: editorMakeCue(v, false, shift(key)); return true;
+    case SDLK_w: editorMakeCue(v, true, true); return true;
     case SDLK_r: editorRhythmLine(&v->rhythm, shift(key) ? -1 : 1); return true;
     case SDLK_LEFTBRACKET: editorRhythmStep(&v->rhythm, -1); return true;
     case SDLK_RIGHTBRACKET: editorRhythmStep(&v->rhythm, 1); return true;

@@ -213,6 +213,21 @@ TEST(EditorEditStep, MovesTheCursorAndNewKeysTakeTheChosenInterpolation)
     EXPECT_EQ(v.row, 160);
 }
 
+TEST(EditorEditStep, StaysWithinNoneAndAPattern)
+{
+    EditorRhythm r;
+    struct Step {
+        int direction;
+        bool halveOrDouble;
+        int step;
+    } steps[] = {{-1, false, 0}, {1, true, 1}, {1, false, 2}, {1, false, 3}, {1, true, 6}, {1, true, 12},
+                 {1, true, 24}, {1, true, 48}, {1, true, 64}, {1, false, 64}, {-1, true, 32}, {-1, false, 31}};
+    for (const Step& s : steps) {
+        editorRhythmStep(&r, s.direction, s.halveOrDouble);
+        EXPECT_EQ(r.step, s.step);
+    }
+}
+
 TEST(EditorGoTo, ShiftSelectsThroughThePattern)
 {
     EditorView w;

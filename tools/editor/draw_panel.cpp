@@ -14,7 +14,7 @@ static const char* const KEY_HELP[][2] = {
     {"digits . - e then Enter", "set a key"},
     {"I", "hold, lerp, ease, square"},
     {"Shift+I", "new keys' interpolation"},
-    {"[ / ]; H", "edit step; step to the next hit"},
+    {"[ / ] (Shift: halve / double); H", "edit step; to the next hit"},
     {"R / Shift+R, click the strip", "drum line of new cues"},
     {"P / Shift+P; W", "pulse (groove only); words"},
     {"Alt+Up / Alt+Down", "nudge keys or cue amount"},

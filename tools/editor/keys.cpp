@@ -116,8 +116,8 @@ static bool rhythmKey(EditorView* v, const SDL_Keysym& key)
     case SDLK_p: editorMakeCue(v, false, shift(key)); return true;
     case SDLK_w: editorMakeCue(v, true, true); return true;
     case SDLK_r: editorRhythmLine(&v->rhythm, shift(key) ? -1 : 1); return true;
-    case SDLK_LEFTBRACKET: editorRhythmStep(&v->rhythm, -1); return true;
-    case SDLK_RIGHTBRACKET: editorRhythmStep(&v->rhythm, 1); return true;
+    case SDLK_LEFTBRACKET: editorRhythmStep(&v->rhythm, -1, shift(key)); return true;
+    case SDLK_RIGHTBRACKET: editorRhythmStep(&v->rhythm, 1, shift(key)); return true;
     case SDLK_h: v->rhythm.toHit = !v->rhythm.toHit; return true;
     case SDLK_i:
         if (!shift(key))

@@ -1,14 +1,12 @@
 #include "rhythm.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "sync/music.h"
 #include "sync/rows.h"
 #include "sync/text.h"
 
 static const char* const LINE_NAMES[] = {"kick", "snare", "clap", "hats", "all hits"};
-static const int STEPS[] = {0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, EDITOR_MAX_STEP};
 
 // Every N rows: N the edit step, at least 1.
 static int everyRows(const EditorRhythm& r)
@@ -91,16 +89,10 @@ int editorStepRow(const MusicStrip& m, const EditorRhythm& r, int row)
     return row;
 }
 
-void editorRhythmStep(EditorRhythm* r, int direction)
+void editorRhythmStep(EditorRhythm* r, int direction, bool halveOrDouble)
 {
-    const int* end = STEPS + std::size(STEPS);
-    if (direction > 0) {
-        const int* next = std::upper_bound(STEPS, end, r->step);
-        r->step = next == end ? EDITOR_MAX_STEP : *next;
-    } else {
-        const int* at = std::lower_bound(STEPS, end, r->step);
-        r->step = at == STEPS ? 0 : *(at - 1);
-    }
+    int step = halveOrDouble ? (direction > 0 ? std::max(r->step * 2, 1) : r->step / 2) : r->step + direction;
+    r->step = std::clamp(step, 0, (int)EDITOR_MAX_STEP);
 }
 
 void editorRhythmLine(EditorRhythm* r, int direction)

@@ -41,10 +41,10 @@ int editorLineOfDrum(int drum);
 // next hit (the row itself when there is none).
 int editorStepRow(const MusicStrip& m, const EditorRhythm& r, int row);
 
-// The edit step through 0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, down
-// (-1) or up (1); the drum lines; the interpolation of new keys (as before,
-// hold, lerp, ease, square).
-void editorRhythmStep(EditorRhythm* r, int direction);
+// The edit step one row down (-1) or up (1), or halved or doubled (1 after
+// 0), within 0 to EDITOR_MAX_STEP; the drum lines; the interpolation of new
+// keys (as before, hold, lerp, ease, square).
+void editorRhythmStep(EditorRhythm* r, int direction, bool halveOrDouble);
 void editorRhythmLine(EditorRhythm* r, int direction);
 void editorRhythmInterpolation(EditorRhythm* r);
 // The status line's part: "step 4  rhythm kick  new keys lerp".

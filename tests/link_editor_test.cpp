@@ -372,7 +372,7 @@ TEST_F(LinkEditor, TheShowsLoopIsTheEditorsAndTheEditorsTheShows)
     EXPECT_EQ((size_t)show->count(SYNC_LINK_LOOP), loops) << "no echo";
     editorTransportFollow(&v.transport, 190, true);  // the editor's music loops over it too
     editorFollowMusic(&v);
-    framesUntil([&] { return v.row < 190; }, 1);
+    framesUntil([&] { return v.row < 190; });
     EXPECT_TRUE(v.row >= 128 && v.row < 190) << v.row;  // wrapped, however late the frame
     editorTransportFollow(&v.transport, v.row, false);
 

@@ -25,10 +25,7 @@ static void quobLinkLog(const QuobLink* l, const std::string& text)
 
 static std::string quobLinkPeer(const QuobLink* l)
 {
-    const char* format = l->host.find(':') != std::string::npos ? "[%s]:%d" : "%s:%d";
-    char peer[300];
-    snprintf(peer, sizeof peer, format, l->host.c_str(), l->port);
-    return peer;
+    return sync_link_address_text(l->host, l->port);
 }
 
 void quobLinkStart(QuobLink* l, const std::string& host, int port, SyncDevice* device, HSTREAM stream,
@@ -160,16 +157,9 @@ static void quobLinkCheckConnected(QuobLink* l, uint32_t now)
     quobLinkQueue(l, sync_link_hello(names, !l->key.empty(), l->challenge), now);
 }
 
-static std::string quobLinkSeconds(uint32_t ms)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
-    return text;
-}
-
 static void quobLinkCheckStalls(QuobLink* l, uint32_t now)
 {
-    std::string bound = quobLinkSeconds(l->timeoutMs);
+    std::string bound = sync_link_seconds(l->timeoutMs);
     int greeting = l->state == QUOB_LINK_GREETING || l->state == QUOB_LINK_PROVING;
     if (greeting && (uint32_t)(now - l->stateSince) > l->timeoutMs)
         quobLinkEndConnection(l, std::string(l->state == QUOB_LINK_GREETING ? "no HELLO" : "no PROOF") +

@@ -59,9 +59,9 @@ static int quobTypeKey(QuobNavigation* n, HSTREAM stream, WPARAM key)
     }
     if (key == VK_RETURN) {
         // Patterns past the end go to the last one, not to the end of the show.
-        int lastPattern = (QUOB_SHOW_END_ROW - 1) / 64;
+        int lastPattern = (QUOB_SHOW_END_ROW - 1) / QUOB_ROWS_PER_PATTERN;
         if (length > 0)
-            quobMusicSeekRow(stream, std::min(atoi(n->typed), lastPattern) * 64);
+            quobMusicSeekRow(stream, std::min(atoi(n->typed), lastPattern) * QUOB_ROWS_PER_PATTERN);
         memset(n->typed, 0, sizeof n->typed);
         return 1;
     }

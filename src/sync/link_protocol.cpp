@@ -411,6 +411,18 @@ int sync_link_read(SyncLinkReader* r, const char* bytes, size_t size, SyncLinkMe
     return 1;
 }
 
+std::string sync_link_address_text(const std::string& host, int port)
+{
+    return (host.find(':') == std::string::npos ? host : "[" + host + "]") + ":" + std::to_string(port);
+}
+
+std::string sync_link_seconds(uint32_t ms)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+    return text;
+}
+
 int sync_link_address(const std::string& text, std::string* host, int* port)
 {
     size_t colon = text.rfind(':');

@@ -155,3 +155,8 @@ int sync_link_read(SyncLinkReader* r, const char* bytes, size_t size, SyncLinkMe
 // "HOST:PORT" ("[HOST]:PORT" for an IPv6 address), the port 1 to 65535; 0
 // when the text is not that.
 int sync_link_address(const std::string& text, std::string* host, int* port);
+// The address as sync_link_address reads it: "HOST:PORT", "[HOST]:PORT" for an
+// IPv6 address.
+std::string sync_link_address_text(const std::string& host, int port);
+// A span of milliseconds as the link's messages say it: "5.0 s".
+std::string sync_link_seconds(uint32_t ms);

@@ -17,7 +17,7 @@ static const char INTERPOLATION_MARK[] = {' ', '/', '~', '_'};
 // Lines every 4 rows, stronger every 16, strongest at each pattern.
 static ImU32 rowLineColour(int row)
 {
-    return row % 64 == 0 ? IM_COL32(150, 150, 160, 160)
+    return row % QUOB_ROWS_PER_PATTERN == 0 ? IM_COL32(150, 150, 160, 160)
            : row % 16 == 0 ? IM_COL32(110, 110, 120, 110)
                            : IM_COL32(80, 80, 90, 60);
 }
@@ -66,7 +66,7 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
 static void drawSections(const EditorView& v, const GridLayout& g, ImDrawList* draw, float right)
 {
     for (const Section& s : v.music.song.sections) {
-        int row = s.first * 64;
+        int row = s.first * QUOB_ROWS_PER_PATTERN;
         if (row >= g.firstRow && row < g.firstRow + g.rowCount) {
             float y = layoutRowY(g, row);
             draw->AddLine(ImVec2(g.origin.x, y), ImVec2(right, y), SECTION, 2);
@@ -74,9 +74,9 @@ static void drawSections(const EditorView& v, const GridLayout& g, ImDrawList* d
         }
     }
     for (const Hit& h : v.music.song.hits) {
-        int row = h.pattern * 64 + (h.kind == MUSIC_HIT_FILL ? MUSIC_FILL_ROW : h.kind == MUSIC_HIT_STOP ? MUSIC_STOP_ROW : 0);
+        int row = h.pattern * QUOB_ROWS_PER_PATTERN + (h.kind == MUSIC_HIT_FILL ? MUSIC_FILL_ROW : h.kind == MUSIC_HIT_STOP ? MUSIC_STOP_ROW : 0);
         if (row >= g.firstRow && row < g.firstRow + g.rowCount)
-            draw->AddText(ImVec2(g.marksX, layoutRowY(g, row) + 1 + (row % 64 == 0 ? g.rowHeight : 0)), SECTION,
+            draw->AddText(ImVec2(g.marksX, layoutRowY(g, row) + 1 + (row % QUOB_ROWS_PER_PATTERN == 0 ? g.rowHeight : 0)), SECTION,
                           musicHitNames[h.kind]);
     }
 }

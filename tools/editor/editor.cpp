@@ -217,8 +217,8 @@ static void editorGoTo(EditorView* v)
     if (v->typed.empty())
         return;
     // Clamped before it is multiplied: up to 24 digits were typed.
-    long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / 64 + 1);
-    editorMoveTo(v, (int)std::min(pattern * 64, (long)EDITOR_LAST_ROW), v->column, false);
+    long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / QUOB_ROWS_PER_PATTERN + 1);
+    editorMoveTo(v, (int)std::min(pattern * QUOB_ROWS_PER_PATTERN, (long)EDITOR_LAST_ROW), v->column, false);
     v->message = "pattern " + v->typed;
     v->typed.clear();
 }

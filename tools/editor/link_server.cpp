@@ -19,13 +19,6 @@ static void say(const std::string& text)
     fflush(stderr);
 }
 
-static std::string seconds(uint32_t ms)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
-    return text;
-}
-
 // HOST:PORT as the show reads QUOB_EDITOR; ":PORT" and "PORT" are on the loopback.
 static bool splitAddress(const std::string& address, std::string* host, int* port)
 {
@@ -44,7 +37,7 @@ bool editorLinkListen(EditorLink* link, const std::string& address, std::string*
     }
     char reason[256];
     link->listener = quobNetListen(host.c_str(), port, reason, sizeof reason);
-    link->address = (host.find(':') == std::string::npos ? host : "[" + host + "]") + ":" + std::to_string(port);
+    link->address = sync_link_address_text(host, port);
     link->log = getenv("QUOB_LINK_LOG") != nullptr;
     if (link->listener == QUOB_NO_SOCKET)
         *why = "cannot listen on " + link->address + ": " + reason;
@@ -419,7 +412,7 @@ static void flush(EditorLink* link, uint32_t now)
 // A peer that keeps the editor waiting for the link's timeout is dropped.
 static void checkStalls(EditorLink* link, uint32_t now)
 {
-    std::string bound = seconds(SYNC_LINK_TIMEOUT_MS);
+    std::string bound = sync_link_seconds(SYNC_LINK_TIMEOUT_MS);
     if (link->stage != EDITOR_LINK_LINKED && now - link->connectedAt > SYNC_LINK_TIMEOUT_MS)
         endLink(link, "the show did not greet within " + bound, now);
     else if (!link->reader.pending.empty() && now - link->lastArrival > SYNC_LINK_TIMEOUT_MS)

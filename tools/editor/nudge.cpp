@@ -24,11 +24,12 @@ static std::vector<float> trackValues(const SyncDocument& doc, const std::string
 {
     std::vector<float> values;
     int t = sync_doc_find_track(doc, track);
-    for (const SyncDocKey& k : t < 0 ? std::vector<SyncDocKey>() : doc.tracks[t].keys)
-        values.push_back(k.key.value);
-    for (const SyncTextTrack& e : values.empty() ? doc.expanded : std::vector<SyncTextTrack>())
-        if (e.name == track)
-            for (const TrackKey& k : e.keys)
+    if (t >= 0)
+        for (const SyncDocKey& k : doc.tracks[t].keys)
+            values.push_back(k.key.value);
+    for (size_t e = 0; values.empty() && e < doc.expanded.size(); e++)
+        if (doc.expanded[e].name == track)
+            for (const TrackKey& k : doc.expanded[e].keys)
                 values.push_back(k.value);
     return values;
 }
@@ -112,9 +113,11 @@ static int nudgeKeys(const SyncDocument& doc, const std::string& track, int firs
 {
     int t = sync_doc_find_track(doc, track);
     std::vector<TrackKey> moved;
-    for (const SyncDocKey& k : t < 0 ? std::vector<SyncDocKey>() : doc.tracks[t].keys)
-        if (first <= k.key.row && k.key.row <= last)
-            moved.push_back(TrackKey{k.key.row, (float)((double)k.key.value + step), k.key.interpolation});
+    for (size_t k = 0; t >= 0 && k < doc.tracks[t].keys.size(); k++) {
+        const TrackKey& key = doc.tracks[t].keys[k].key;
+        if (first <= key.row && key.row <= last)
+            moved.push_back(TrackKey{key.row, (float)((double)key.value + step), key.interpolation});
+    }
     if (!moved.empty())
         sync_doc_replace_keys(doc, t, first, last, moved, edit);
     return (int)moved.size();

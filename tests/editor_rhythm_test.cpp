@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "grid_cues.h"
 #include "nudge.h"
+#include "rhythm.h"
 #include "temp_dir.h"
 
 static EditSession sessionOf(const std::string& text)
@@ -42,6 +43,29 @@ TEST(EditRhythmRuns, OneRhythmForEachRunOfPatternsAlike)
             runs.push_back(std::to_string(r.from) + ".." + std::to_string(r.to) + " " + r.rhythm);
         EXPECT_EQ(runs, c.runs) << c.hits.size() << " hits from row " << c.hits[0].row;
     }
+}
+
+// A line's hits: strength against the drum's loudest hit of the pattern
+// (ghost notes left out), one hit a row, and every N rows from each
+// pattern's first row.
+TEST(EditorLineHits, TakeTheStrengthOfTheirPatternAndLeaveGhostsOut)
+{
+    MusicStrip m;
+    m.drums = {{0, EDITOR_KICK, 1},     {8, EDITOR_SNARE, 0.8f}, {8, EDITOR_HAT, 0.5f}, {24, EDITOR_SNARE, 0.6f},
+               {30, EDITOR_SNARE, 0.3f}, {64, EDITOR_KICK, 0.5f}, {72, EDITOR_SNARE, 0.8f}};
+    auto text = [&](int line, int step, int from, int to) {
+        EditorRhythm r;
+        r.line = line;
+        r.step = step;
+        std::string out;
+        for (const EditHit& h : editorLineHits(m, r, from, to))
+            out += std::to_string(h.row) + (h.full ? "X " : "x ");
+        return out;
+    };
+    EXPECT_EQ(text(EDITOR_LINE_SNARE, 0, 0, 128), "8X 24x 72X ");
+    EXPECT_EQ(text(EDITOR_LINE_KICK, 0, 10, 128), "64X ") << "the loudest of its own pattern";
+    EXPECT_EQ(text(EDITOR_LINE_ALL, 0, 0, 64), "0X 8X 24x ");
+    EXPECT_EQ(text(EDITOR_LINE_EVERY, 24, 0, 128), "0X 24X 48X 64X 88X 112X ");
 }
 
 TEST(EditNudgeSteps, AreRoundAndRelativeToTheTracksRange)

@@ -242,7 +242,7 @@ void editorEnter(EditorView* v, bool extend)
     } else {
         bool done = editSetValue(&v->session, cursorTrack(*v), v->row, value, &why, v->rhythm.interpolation);
         editorFinishEdit(v, done, why, cursorTrack(*v) + " = " + v->typed);
-        if (done)
+        if (done && (v->rhythm.step || v->rhythm.toHit))
             editorMoveTo(v, editorStepRow(v->music, v->rhythm, v->row), v->column, false);
     }
     v->typed.clear();

@@ -7,6 +7,8 @@
 
 void editorMakeCue(EditorView* v, bool words, bool groove)
 {
+    if (!v->loadProblem.empty())
+        return;  // a text that does not parse is never changed
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     std::vector<EditHit> hits = editorLineHits(v->music, v->rhythm, r0, r1 + 1);

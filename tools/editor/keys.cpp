@@ -62,9 +62,12 @@ static bool moveKey(EditorView* v, const SDL_Keysym& key)
     }
     if (control(key) && (key.sym == SDLK_UP || key.sym == SDLK_DOWN))
         row = musicStripSectionStep(v->music, v->row, key.sym == SDLK_UP ? -1 : 1);
-    // A block selected down a section ends on its last row.
-    if (control(key) && shift(key) && key.sym == SDLK_DOWN)
-        row = musicStripSectionStep(v->music, v->row + 1, 1) - 1;
+    // A block selected down a section ends on its last row (the last section
+    // on the show's).
+    if (control(key) && shift(key) && key.sym == SDLK_DOWN) {
+        int next = musicStripSectionStep(v->music, v->row + 1, 1);
+        row = next > v->row + 1 ? next - 1 : EDITOR_LAST_ROW;
+    }
     editorMoveTo(v, row, column, shift(key));
     return true;
 }

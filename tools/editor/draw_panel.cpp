@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "cue_panel.h"
+#include "grid_cues.h"
 #include "key_help.h"
 #include "layout.h"
 #include "sync/text.h"
@@ -98,6 +99,7 @@ void editorDrawStatus(const EditorView& v)
         ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "value: %s_", v.typed.c_str());
     else
         ImGui::TextUnformatted(v.message.c_str());
+    ImGui::TextDisabled("%s", editorRhythmReadout(v).c_str());
     std::string notice = editorDiskNotice(v);
     if (!notice.empty())
         ImGui::TextColored(DISK_COLOUR, "%s", notice.c_str());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "grid_cues.h"
 #include "link_server.h"
 #include "recovery.h"
 #include "support/file_read.h"
@@ -211,32 +212,39 @@ void editorBackspace(EditorView* v)
         v->typed.pop_back();
 }
 
-static void editorGoTo(EditorView* v)
+static void editorGoTo(EditorView* v, bool extend)
 {
     v->goingTo = false;
     if (v->typed.empty())
         return;
     // Clamped before it is multiplied: up to 24 digits were typed.
     long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / QUOB_ROWS_PER_PATTERN + 1);
-    editorMoveTo(v, (int)std::min(pattern * QUOB_ROWS_PER_PATTERN, (long)EDITOR_LAST_ROW), v->column, false);
-    v->message = "pattern " + v->typed;
+    long row = pattern * QUOB_ROWS_PER_PATTERN;
+    // A block selected down to a pattern takes the whole of it.
+    if (extend && row > v->row)
+        row += QUOB_ROWS_PER_PATTERN - 1;
+    editorMoveTo(v, (int)std::min(row, (long)EDITOR_LAST_ROW), v->column, extend);
+    v->message = (extend ? "selected through pattern " : "pattern ") + v->typed;
     v->typed.clear();
 }
 
-void editorEnter(EditorView* v)
+void editorEnter(EditorView* v, bool extend)
 {
     if (v->goingTo)
-        return editorGoTo(v);
+        return editorGoTo(v, extend);
     if (v->typed.empty() || !v->loadProblem.empty())
         return;
     char* end = nullptr;
     float value = strtof(v->typed.c_str(), &end);
     std::string why;
-    if (*end || !std::isfinite(value))
+    if (*end || !std::isfinite(value)) {
         v->message = "\"" + v->typed + "\" is not a number";
-    else
-        editorFinishEdit(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
-                   cursorTrack(*v) + " = " + v->typed);
+    } else {
+        bool done = editSetValue(&v->session, cursorTrack(*v), v->row, value, &why, v->rhythm.interpolation);
+        editorFinishEdit(v, done, why, cursorTrack(*v) + " = " + v->typed);
+        if (done && (v->rhythm.step || v->rhythm.toHit))
+            editorMoveTo(v, editorStepRow(v->music, v->rhythm, v->row), v->column, false);
+    }
     v->typed.clear();
 }
 
@@ -250,6 +258,8 @@ void editorEscape(EditorView* v)
 
 void editorDelete(EditorView* v)
 {
+    if (editorDeleteCues(v))
+        return;
     std::string why;
     if (v->selecting) {
         int r0, r1, c0, c1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "grid_cues.h"
 #include "link_server.h"
 #include "recovery.h"
 #include "support/file_read.h"
@@ -71,7 +72,7 @@ void editorRetryLoad(EditorView* v)
     QuobFileError fileError;
     if (!quobTryLoadString(v->path.c_str(), &text, &fileError))
         error = fileError.message;
-    else if (editOpen(&v->session, text, v->path, &error))
+    else if (editOpen(&v->session, std::move(text), v->path, &error))
         error.clear();
     v->loadProblem = error;
     editorRefresh(v);
@@ -111,19 +112,15 @@ static void editorIndexColumns(EditorView* v)
 void editorRefresh(EditorView* v)
 {
     v->revision++;
-    v->expanded.clear();
-    v->expandedGood = false;
+    // The document was read and expanded with the edit; a session that never
+    // read a text has no track.
+    v->expandedGood = v->loadProblem.empty() && !v->session.doc.tracks.empty();
+    v->expanded = v->expandedGood ? v->session.doc.expanded : std::vector<SyncTextTrack>();
+    // The tracks cues make have columns too: a cue on a misspelled name stays
+    // in sight.
     std::vector<std::string> names;
-    if (v->loadProblem.empty()) {
-        std::string error;
-        v->expandedGood = sync_doc_expand(v->session.doc, &v->expanded, &error);
-        if (!v->expandedGood)
-            v->message = error;
-        // The tracks cues make have columns too: a cue on a misspelled name
-        // stays in sight.
-        for (const SyncTextTrack& t : v->expanded)
-            names.push_back(t.name);
-    }
+    for (const SyncTextTrack& t : v->expanded)
+        names.push_back(t.name);
     v->columns = editorColumns(v->showTracks, names);
     editorIndexColumns(v);
     editorNotes(v);
@@ -256,32 +253,39 @@ void editorBackspace(EditorView* v)
         v->typed.pop_back();
 }
 
-static void editorGoTo(EditorView* v)
+static void editorGoTo(EditorView* v, bool extend)
 {
     v->goingTo = false;
     if (v->typed.empty())
         return;
     // Clamped before it is multiplied: up to 24 digits were typed.
     long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / QUOB_ROWS_PER_PATTERN + 1);
-    editorMoveTo(v, (int)std::min(pattern * QUOB_ROWS_PER_PATTERN, (long)EDITOR_LAST_ROW), v->column, false);
-    v->message = "pattern " + v->typed;
+    long row = pattern * QUOB_ROWS_PER_PATTERN;
+    // A block selected down to a pattern takes the whole of it.
+    if (extend && row > v->row)
+        row += QUOB_ROWS_PER_PATTERN - 1;
+    editorMoveTo(v, (int)std::min(row, (long)EDITOR_LAST_ROW), v->column, extend);
+    v->message = (extend ? "selected through pattern " : "pattern ") + v->typed;
     v->typed.clear();
 }
 
-void editorEnter(EditorView* v)
+void editorEnter(EditorView* v, bool extend)
 {
     if (v->goingTo)
-        return editorGoTo(v);
+        return editorGoTo(v, extend);
     if (v->typed.empty() || !v->loadProblem.empty())
         return;
     char* end = nullptr;
     float value = strtof(v->typed.c_str(), &end);
     std::string why;
-    if (*end || !std::isfinite(value))
+    if (*end || !std::isfinite(value)) {
         v->message = "\"" + v->typed + "\" is not a number";
-    else
-        editorFinishEdit(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
-                   cursorTrack(*v) + " = " + v->typed);
+    } else {
+        bool done = editSetValue(&v->session, cursorTrack(*v), v->row, value, &why, v->rhythm.interpolation);
+        editorFinishEdit(v, done, why, cursorTrack(*v) + " = " + v->typed);
+        if (done && (v->rhythm.step || v->rhythm.toHit))
+            editorMoveTo(v, editorStepRow(v->music, v->rhythm, v->row), v->column, false);
+    }
     v->typed.clear();
 }
 
@@ -295,6 +299,8 @@ void editorEscape(EditorView* v)
 
 void editorDelete(EditorView* v)
 {
+    if (editorDeleteCues(v))
+        return;
     std::string why;
     if (v->selecting) {
         int r0, r1, c0, c1;

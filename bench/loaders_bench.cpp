@@ -67,7 +67,7 @@ static void writePhotoJpeg(const std::string& path)
 static void openContext()
 {
     quobUseVirtualDisplay(256, 256);
-    quobDisplay = DisplaySettings{256, 256, 0, 0, 1.7777778f, 1.0f};
+    quobDisplay = DisplaySettings{256, 256, 0, 0, 1.7777778f, 1.0f, 0, 0};
     if (!quobOpenWindow(0, 16, "QUOB", 0, 0, quobWindowProc)) {
         fprintf(stderr, "no OpenGL context\n");
         exit(1);

@@ -18,9 +18,10 @@ jobs=$(nproc)
 "$top/scripts/install-deps.sh" "$top/scripts/packages.txt" "$top/scripts/packages-windows.txt"
 
 # data/ is made by the Linux tools: the same bytes on both systems. The Linux
-# editor is built too: the Windows show's link test connects to it.
+# editor is built too: the Windows show's link test connects to it; and
+# xsample, which reads the Windows show's window.
 cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$host" -j "$jobs" --target quob_data quob_test_tone quob-editor
+cmake --build "$host" -j "$jobs" --target quob_data quob_test_tone quob-editor xsample
 
 prefix=$("$top/scripts/windows/third-party.sh")
 

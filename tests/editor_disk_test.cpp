@@ -88,7 +88,7 @@ static std::string replaced(std::string text, const std::string& from, const std
 }
 
 // A view of a fresh copy of TEXT (or of the text another fixture's folder
-// holds), and the clock of its looks at the disk.
+// holds, or of no file at all), and the clock of its looks at the disk.
 struct DiskFixture {
     bool owner;
     fs::path dir;
@@ -96,10 +96,10 @@ struct DiskFixture {
     EditorView v;
     uint32_t now = 0;
 
-    explicit DiskFixture(const fs::path& shared = {})
+    explicit DiskFixture(const fs::path& shared = {}, bool withFile = true)
         : owner(shared.empty()), dir(owner ? runTestDir() : shared), path((dir / "text.txt").string())
     {
-        if (owner)
+        if (owner && withFile)
             writeFile(path, TEXT);
         editorOpen(&v, path);
     }
@@ -316,4 +316,45 @@ TEST(EditorDisk, ARecoveryFileOpensInPlaceOfATextThatDoesNotParse)
     EXPECT_EQ(next.doc(), mine);
     EXPECT_TRUE(editorSave(&next.v)) << next.v.message;
     EXPECT_EQ(readFile(f.path), mine);
+}
+
+// A file that does not exist: a new text naming every track the show reads,
+// nothing on disk until the author saves, and a file that appears meanwhile
+// is not written over unasked.
+TEST(EditorDisk, AMissingFileStartsANewTextThatOnlyASaveWrites)
+{
+    const std::vector<std::string> tracks = quobShowTrackNames();
+    std::string fresh = editorNewText(tracks);
+    for (const std::string& name : tracks)
+        EXPECT_NE(fresh.find(" " + name), std::string::npos) << name;
+    std::istringstream lines(fresh);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), (size_t)EDITOR_NEW_TEXT_WIDTH) << line;
+
+    DiskFixture f({}, false);
+    EXPECT_EQ(f.v.loadProblem, "");
+    EXPECT_EQ(f.doc(), fresh);
+    EXPECT_TRUE(f.said(f.path + " does not exist: a new choreography, written there by the first Ctrl+S"));
+    EXPECT_FALSE(editDirty(f.v.session)) << "leaving untouched asks nothing";
+    f.look();
+    EXPECT_EQ(editorDiskNotice(f.v), "") << "a file not written yet is no problem";
+    EXPECT_FALSE(fs::exists(f.path));
+    f.setA(9);
+    EXPECT_TRUE(editorSave(&f.v)) << f.v.message;
+    EXPECT_EQ(readFile(f.path), f.doc());
+    fs::remove(f.path);
+    f.setA(10);
+    EXPECT_FALSE(editorSave(&f.v)) << "once saved, the file's going away is said as for any file";
+
+    DiskFixture raced({}, false);
+    raced.setA(9);
+    writeFile(raced.path, TEXT);
+    EXPECT_FALSE(editorSave(&raced.v)) << "a file that appeared meanwhile is not written over unasked";
+    EXPECT_EQ(readFile(raced.path), TEXT);
+
+    DiskFixture nowhere({}, false);
+    nowhere.path = (nowhere.dir / "no folder" / "text.txt").string();
+    EditorView v;
+    editorOpen(&v, nowhere.path);
+    EXPECT_NE(v.loadProblem, "") << "a file in a folder that does not exist is no place to start";
 }

@@ -13,7 +13,7 @@ void glTestContext(int width, int height)
     if (open)
         return;
     quobUseVirtualDisplay(width, height);
-    quobDisplay = DisplaySettings{width, height, 0, 0, 1.7777778f, 1.0f};
+    quobDisplay = DisplaySettings{width, height, 0, 0, 1.7777778f, 1.0f, 0, 0};
     ASSERT_NE(quobOpenWindow(0, 16, "QUOB", 0, 0, quobWindowProc), nullptr);
     quobCheckCaps();
     quobInitFBO();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/display.h"
+#include "common/winproc.h"
 #include "gl_fixture.h"
 #include "gl_read.h"
 #include "render/loadbar.h"
@@ -39,6 +40,47 @@ TEST(RenderTarget, ScreenViewportIsTheLetterboxedBand)
     }
     EXPECT_EQ(quobDisplay.letterbox, 1.0f);
     EXPECT_EQ((float)(1.6f / 1.7777777777777777), 0.90000004f);
+}
+
+// A resizable window's WM_SIZE, as the platform layer delivers it to the
+// window procedure: the band keeps the picture's shape in the new size.
+static void sendSize(HWND window, int width, int height)
+{
+    quobWindowProc(window, WM_SIZE, 0, (LPARAM)((height << 16) | width));
+}
+
+TEST(RenderTarget, ResizedWindowKeepsThePictureCentredBetweenBars)
+{
+    glTestContext();
+    DisplaySettings before = quobDisplay;
+    quobDisplay = DisplaySettings{1024, 768, 0, 0, 1.3333334f, 0.75f, 0, 0};
+    sendSize(quobWindow, 800, 600);
+    quobSetViewport();
+    EXPECT_EQ(glViewportNow(), (Viewport{0, 96, 1024, 576})) << "a fixed window keeps the display's band";
+
+    quobAllowResize();
+    struct Case {
+        int width, height;
+        Viewport want;
+    } cases[] = {
+        {800, 600, {0, 75, 800, 450}},
+        {2048, 768, {341, 0, 1365, 768}},  // wider than 16:9: bars left and right
+        {640, 360, {0, 0, 640, 360}},
+        {300, 900, {0, 365, 300, 168}},
+        {1024, 768, {0, 96, 1024, 576}},  // back to the display's size: its own band again
+    };
+    for (const Case& c : cases) {
+        sendSize(quobWindow, c.width, c.height);
+        quobSetViewport();
+        EXPECT_EQ(glViewportNow(), c.want) << c.width << "x" << c.height;
+    }
+    sendSize(quobWindow, 800, 600);
+    sendSize(quobWindow, 0, 0);         // minimised
+    sendSize(nullptr, 320, 320);        // another window
+    quobSetViewport();
+    EXPECT_EQ(glViewportNow(), (Viewport{0, 75, 800, 450})) << "only the final window's real sizes count";
+    quobDisplay = before;
+    sendSize(quobWindow, before.width, before.height);
 }
 
 TEST(RenderTarget, NestedPushesRestoreTheTargetBelow)

@@ -60,10 +60,11 @@ gtest_discover_tests(quob_unit_tests TEST_PREFIX "wine.sound." TEST_FILTER "Musi
 # The real program. The dialog and the show's screenshot need the one
 # desktop: these run one at a time.
 # The link case runs the Linux build's editor beside the Windows show;
-# render_twice runs quob-render.exe twice into one path.
-foreach(case dialog_show dialog_exit missing_data link render_twice)
+# render_twice runs quob-render.exe twice into one path; author_resize reads
+# the window with the Linux build's xsample.
+foreach(case dialog_show dialog_exit missing_data link render_twice author_resize)
     add_test(NAME wine.program.${case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/program_test.sh ${case})
     set_tests_properties(wine.program.${case} PROPERTIES
-        ENVIRONMENT "${QUOB_WINE_TEST_ENV};QUOB_BIN=$<TARGET_FILE:quob>;QUOB_RUNNER=${QUOB_WINE_RUN};QUOB_SCREENSHOT=${CMAKE_CURRENT_BINARY_DIR}/wine_${case}.png;QUOB_EDITOR_BIN=${QUOB_HOST_BUILD}/quob-editor;QUOB_RENDER_BIN=$<TARGET_FILE:quob-render>"
+        ENVIRONMENT "${QUOB_WINE_TEST_ENV};QUOB_BIN=$<TARGET_FILE:quob>;QUOB_RUNNER=${QUOB_WINE_RUN};QUOB_SCREENSHOT=${CMAKE_CURRENT_BINARY_DIR}/wine_${case}.png;QUOB_EDITOR_BIN=${QUOB_HOST_BUILD}/quob-editor;QUOB_RENDER_BIN=$<TARGET_FILE:quob-render>;XSAMPLE_BIN=${QUOB_HOST_BUILD}/xsample"
         FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop TIMEOUT 300)
 endforeach()

@@ -13,6 +13,7 @@
 #include "author/rebuild_timer.h"
 #include "author/sources.h"
 #include "author/text_panel.h"
+#include "common/display.h"
 #include "common/winproc.h"
 #include "demo/shaders.h"
 #include "platform/sys.h"
@@ -38,6 +39,8 @@ struct QuobAuthorState {
     int drawNext;             // a message came since the last frame: the next one is drawn
     int resting;              // this round draws no frame: it waits instead
     int rested;               // rounds waited since the last frame
+    int shownWidth;           // the window's drawable size at the last frame drawn
+    int shownHeight;
 };
 
 static QuobAuthorState quobAuthor;
@@ -72,6 +75,8 @@ void quobAuthorStart(int live)
     quobAuthor.live = live;
     quobAuthor.drawNext = 1;
     quobAuthor.sources.readBeside = live;
+    if (live)
+        quobAllowResize();  // the show beside the editor, at the size that suits them both
     std::error_code error;
     if (!std::filesystem::is_directory(quobAuthor.folder, error)) {
         fprintf(stderr, "QUOB author: %s is not a folder: no source is watched\n",
@@ -151,11 +156,25 @@ static int quobAuthorPlaying()
     return quobMusicIsPlaying(quobMusic);
 }
 
+// Whether the window has another size than at the last frame drawn: a resize
+// reaches the window procedure without passing the main loop on some systems.
+static int quobAuthorResized()
+{
+    int width, height;
+    float letterbox;
+    quobWindowShape(&width, &height, &letterbox);
+    int resized = width != quobAuthor.shownWidth || height != quobAuthor.shownHeight;
+    quobAuthor.shownWidth = width;
+    quobAuthor.shownHeight = height;
+    return resized;
+}
+
 void quobAuthorFrameStart()
 {
     uint32_t now = quobSysMilliseconds();
     double lastFrameMs = quobAuthor.clock.started ? (double)(uint32_t)(now - quobAuthor.lastFrameStart) : 0;
     int changed = quobAuthorLook(now, lastFrameMs);
+    changed |= quobAuthorResized();
     quobAuthor.resting = quobAuthor.live && !changed && !quobAuthor.drawNext && !quobAuthorPlaying();
     if (quobAuthor.resting) {
         quobAuthor.rested++;

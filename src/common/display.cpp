@@ -5,10 +5,17 @@
 #include "common/winproc.h"
 #include "platform/window.h"
 
-DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f};
+DisplaySettings quobDisplay = {1024, 768, 1, -1, 1.3333334f, 0.75f, 0, 0};
 HWND quobWindow = nullptr;
 HDC quobDC = nullptr;
 HGLRC quobGLContext = nullptr;
+
+// The final window after a resize: its drawable size, 0 by 0 until then.
+struct QuobResize {
+    int allowed;
+    int width, height;
+};
+static QuobResize quobResize;
 
 static HWND bootWindow = nullptr;
 static HDC bootDC = nullptr;
@@ -37,15 +44,23 @@ HWND quobMakeWindow(const char* className, const char* title, int fullscreen, in
     return window;
 }
 
+// The drawable size of a window in this mode: the size asked for a window of
+// its own size, else the mode's.
+static void quobWindowSizeIn(const DisplayMode& mode, int fullscreen, int* width, int* height)
+{
+    int own = !fullscreen && quobDisplay.windowWidth > 0 && quobDisplay.windowHeight > 0;
+    *width = own ? quobDisplay.windowWidth : mode.dmPelsWidth;
+    *height = own ? quobDisplay.windowHeight : mode.dmPelsHeight;
+}
+
 HWND quobOpenWindow(int fullscreen, int depthBits, const char* title, int x, int y, WNDPROC proc)
 {
     quobSetFatalCleanup(quobShutdown);
     DisplayMode mode;
     if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
         return nullptr;
-    quobDisplay.width = mode.dmPelsWidth;
-    quobDisplay.height = mode.dmPelsHeight;
-    bootWindow = quobMakeWindow("QUOB", title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    quobWindowSizeIn(mode, fullscreen, &quobDisplay.width, &quobDisplay.height);
+    bootWindow = quobMakeWindow("QUOB", title, fullscreen, x, y, quobDisplay.width, quobDisplay.height, proc);
     if (!bootWindow)
         return nullptr;
     if (fullscreen && quobChangeDisplayMode(&mode) != DISP_CHANGE_SUCCESSFUL)
@@ -105,7 +120,9 @@ int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, in
     DisplayMode mode;
     if (!quobEnumDisplayMode(quobDisplay.modeIndex, &mode))
         return 0;
-    quobWindow = quobMakeWindow("QUOB (FSAA)", title, fullscreen, x, y, mode.dmPelsWidth, mode.dmPelsHeight, proc);
+    int width, height;
+    quobWindowSizeIn(mode, fullscreen, &width, &height);
+    quobWindow = quobMakeWindow("QUOB (FSAA)", title, fullscreen, x, y, width, height, proc);
     if (!quobWindow || !(quobDC = quobGetDC(quobWindow)))
         return 0;
     int format = quobChooseFinalFormat(depthBits);
@@ -124,6 +141,39 @@ int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, in
 void quobSwapBuffers()
 {
     quobSwapDC(quobDC);
+}
+
+void quobAllowResize()
+{
+    if (!quobWindow || quobDisplay.fullscreen)
+        return;
+    quobSetWindowResizable(quobWindow, 1);
+    quobResize.allowed = 1;
+}
+
+void quobWindowSized(HWND window, int width, int height)
+{
+    if (!quobResize.allowed || window != quobWindow || width <= 0 || height <= 0)
+        return;
+    quobResize.width = width;
+    quobResize.height = height;
+}
+
+void quobWindowShape(int* width, int* height, float* letterbox)
+{
+    const DisplaySettings& d = quobDisplay;
+    if (!quobResize.width || (quobResize.width == d.width && quobResize.height == d.height)) {
+        *width = d.width;
+        *height = d.height;
+        *letterbox = d.letterbox;
+        return;
+    }
+    *width = quobResize.width;
+    *height = quobResize.height;
+    // The band's share of the height grows as the window widens against the
+    // display's shape: the picture keeps the shape it had.
+    double widening = ((double)quobResize.width * d.height) / ((double)d.width * quobResize.height);
+    *letterbox = (float)(d.letterbox * widening);
 }
 
 static const char* quobDispChangeName(int result)
@@ -153,6 +203,7 @@ void quobShutdown()
         quobDestroyWindow(quobWindow);
         quobWindow = nullptr;
     }
+    quobResize = QuobResize{};
     quobShowCursor(1);
     if (quobDisplay.fullscreen == 1) {
         int result = quobChangeDisplayMode(nullptr);

@@ -16,6 +16,8 @@ struct DisplaySettings {
     int modeIndex;   // index of the chosen display mode, -1 until chosen
     float aspect;    // physical aspect of the monitor: 4:3, 16:10 or 16:9
     float letterbox; // aspect / (16/9): share of the screen height the 16:9 picture fills
+    int windowWidth; // a window of this drawable size instead of the mode's (QUOB_WINDOWED=WxH); 0: the mode's
+    int windowHeight;
 };
 
 extern DisplaySettings quobDisplay;
@@ -33,6 +35,17 @@ int quobReopenWindow(int fullscreen, int depthBits, const char* title, int x, in
 HWND quobMakeWindow(const char* className, const char* title, int fullscreen, int x, int y, int width, int height,
                     WNDPROC proc);
 void quobSwapBuffers();
+
+// Author mode: the final window (unless full-screen) may be resized from now
+// on. The picture then keeps its shape in it, centred between black bars.
+void quobAllowResize();
+// A window's WM_SIZE: the new drawable size of a resizable final window is
+// taken; anything else (another window, a fixed one, a minimised one) is not.
+void quobWindowSized(HWND window, int width, int height);
+// The final window's drawable size now and the letterbox that keeps the
+// picture's shape in it: the display's size and letterbox until a resize,
+// then the new size with the shape of the display's pixels kept.
+void quobWindowShape(int* width, int* height, float* letterbox);
 // Releases the final context and window, shows the cursor and restores the
 // display mode. Safe to call whatever exists.
 void quobShutdown();

@@ -1,5 +1,6 @@
 #include "common/winproc.h"
 
+#include "common/display.h"
 #include "platform/window.h"
 
 int quobQuitCount = 0;
@@ -17,5 +18,7 @@ LRESULT quobWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         quobPostQuitMessage(0);
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
         quobQuitCount++;
+    if (message == WM_SIZE)
+        quobWindowSized(window, (int)(lParam & 0xFFFF), (int)((lParam >> 16) & 0xFFFF));
     return quobDefWindowProc(window, message, wParam, lParam);
 }

@@ -40,6 +40,7 @@ struct MSG {
 
 enum : UINT {
     WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,  // lParam: the new drawable width in its low 16 bits, the height in the next 16
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,

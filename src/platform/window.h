@@ -5,8 +5,9 @@
 // Its window procedure receives WM_DESTROY when it is destroyed, and the message
 // queue delivers key presses (WM_KEYDOWN, repeated while a key is held), close
 // requests (WM_CLOSE, which the default procedure turns into a destruction),
-// WM_PAINT when the window's picture was lost and is to be drawn again, and
-// WM_QUIT after quobPostQuitMessage.
+// WM_SIZE when the window's drawable size changed (Windows also sends one as
+// the window is made), WM_PAINT when the window's picture was lost and is to
+// be drawn again, and WM_QUIT after quobPostQuitMessage.
 #pragma once
 #include <cstdint>
 
@@ -43,6 +44,9 @@ HWND quobCreateWindow(const char* className, const char* title, int fullscreen, 
 // Sends WM_DESTROY to the window procedure, then releases the window.
 void quobDestroyWindow(HWND window);
 void quobShowCursor(int show);
+// Whether the user may resize a captioned window (windows are made fixed); its
+// drawable size stays as it is.
+void quobSetWindowResizable(HWND window, int resizable);
 // Drawable size of a window that has a pixel format.
 void quobGetDrawableSize(HWND window, int* width, int* height);
 

@@ -204,6 +204,13 @@ void quobShowCursor(int show)
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void quobSetWindowResizable(HWND window, int resizable)
+{
+    QuobWindow* w = quobFindWindow(window);
+    if (w && w->sdl && !w->fullscreen)
+        SDL_SetWindowResizable(w->sdl, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
 void quobGetDrawableSize(HWND window, int* width, int* height)
 {
     QuobWindow* w = quobFindWindow(window);
@@ -416,6 +423,13 @@ static void quobTranslateEvent(const SDL_Event& e)
         QuobWindow* w = quobFindSdlWindow(e.window.windowID);
         if (w)
             quobPostMessage(w, WM_CLOSE, 0, 0);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        QuobWindow* w = quobFindSdlWindow(e.window.windowID);
+        int width, height;
+        if (w) {
+            SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+            quobPostMessage(w, WM_SIZE, 0, (LPARAM)(((height & 0xFFFF) << 16) | (width & 0xFFFF)));
+        }
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         QuobWindow* w = quobFindSdlWindow(e.window.windowID);
         if (w)

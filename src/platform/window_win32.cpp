@@ -122,6 +122,22 @@ void quobShowCursor(int show)
     ShowCursor(show ? TRUE : FALSE);
 }
 
+// A sizing frame and the maximise box; the frame grows around the drawable
+// area, which keeps its size.
+void quobSetWindowResizable(HWND window, int resizable)
+{
+    LONG_PTR style = window ? GetWindowLongPtrA(window, GWL_STYLE) : 0;
+    RECT frame = {};
+    if (!style || (style & WS_POPUP) || !GetClientRect(window, &frame))
+        return;
+    const LONG_PTR sizing = WS_THICKFRAME | WS_MAXIMIZEBOX;
+    style = resizable ? style | sizing : style & ~sizing;
+    SetWindowLongPtrA(window, GWL_STYLE, style);
+    AdjustWindowRectEx(&frame, (DWORD)style, FALSE, 0);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void quobGetDrawableSize(HWND window, int* width, int* height)
 {
     RECT client = {};

@@ -85,7 +85,9 @@ void quobSetViewport()
         glViewport(0, 0, fboStack[fboTop]->width, fboStack[fboTop]->height);
         return;
     }
-    int v[4];
-    quobScreenViewport(quobDisplay.width, quobDisplay.height, quobDisplay.letterbox, v);
+    int v[4], width, height;
+    float letterbox;
+    quobWindowShape(&width, &height, &letterbox);
+    quobScreenViewport(width, height, letterbox, v);
     glViewport(v[0], v[1], v[2], v[3]);
 }

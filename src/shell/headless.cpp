@@ -17,7 +17,8 @@ void quobOpenHeadless(int width, int height, float aspect)
     quobSysSetVirtualClock(1);
     quobUseOffscreenVideo();
     quobUseVirtualDisplay(width, height);
-    quobDisplay = DisplaySettings{width, height, 0, 0, aspect, (float)((double)aspect / 1.7777777777777777)};
+    float letterbox = (float)((double)aspect / 1.7777777777777777);
+    quobDisplay = DisplaySettings{width, height, 0, 0, aspect, letterbox, 0, 0};
     quobInitDisplay();
 }
 

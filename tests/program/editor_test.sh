@@ -65,6 +65,29 @@ case_broken_file() {
     close_editor "$window"
 }
 
+# On a file that does not exist the editor starts a new choreography and
+# writes nothing until Ctrl+S: then the comment naming the show's tracks and
+# the one key typed.
+case_new_file() {
+    start_xvfb
+    start_editor "$work/new.txt"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    grep -q "new.txt does not exist: a new choreography, written there by the first Ctrl+S" "$work/stderr" ||
+        fail "the new choreography was not offered"
+    focus_editor "$window"
+    xdotool key ctrl+g 2 4 Return Right 1 2 3 Return
+    sleep 1
+    [ -e "$work/new.txt" ] && fail "the file was written before Ctrl+S"
+    xdotool key ctrl+s
+    wait_line "$work/new.txt" "24:00 *123" 5 || fail "Ctrl+S did not write the new key"
+    for name in fxnum cam.dist leiska; do
+        grep -q "^#.* $name\( \|$\)" "$work/new.txt" || fail "the comment does not name $name: $(cat "$work/new.txt")"
+    done
+    # The scene track's empty block, the edited track's block and its key.
+    [ "$(grep -v '^#' "$work/new.txt" | grep -c .)" = 3 ] || fail "more than the key was written: $(cat "$work/new.txt")"
+    close_editor "$window"
+}
+
 # The editor's copy of the choreography, and the original to compare with.
 copy_choreography() {
     cp "$QUOB_CHOREOGRAPHY" "$work/choreography.txt"

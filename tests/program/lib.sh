@@ -199,3 +199,45 @@ wait_mean() {
     done
     return 1
 }
+
+# Waits until the mean grey level of a rectangle (X Y WIDTH HEIGHT) of
+# $window meets the awk condition.
+wait_rectangle() {
+    local condition=$1 mean
+    shift
+    for _ in $(seq $((50 * scale))); do
+        read -r mean _ < <("${XSAMPLE_BIN:?}" "$window" "$@" 2>/dev/null) &&
+            awk -v m="$mean" "BEGIN { exit !(m $condition) }" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Author mode in a window of 640x360, resized: the paused show, which rests,
+# draws again at the new size, its picture a centred 16:9 band between black
+# bars (above and below, then left and right). The show's window is $window.
+resize_author() {
+    export QUOB_WINDOWED=640x360 QUOB_AUTHOR= QUOB_EDITOR="127.0.0.1:$port"
+    start_quob
+    wait_window_of_size 640x360 >/dev/null || fail "no window of 640x360 appeared"
+    wait_stderr "QUOB author: watching" 120 || fail "author mode did not start"
+    window=$(wait_window_of_size 640x360) || fail "the show's window is not 640x360"
+    xprop -id "$window" WM_NORMAL_HINTS | grep -q "maximum size: 640 by 360" &&
+        fail "the author's window is held at its size: $(xprop -id "$window" WM_NORMAL_HINTS)"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key 1 Return space Tab  # pattern 1, paused, the readout hidden
+    wait_mean '> 1' 10 || fail "the show at pattern 1 is black"
+    still_picture "$window" >/dev/null || fail "the paused show's picture did not hold still"
+    xdotool windowsize "$window" 800 600
+    wait_rectangle '> 1' 0 77 800 446 || fail "no picture in the band after a resize to 800x600"
+    wait_rectangle '== 0' 0 0 800 73 || fail "the bar above the picture is not black"
+    wait_rectangle '== 0' 0 527 800 73 || fail "the bar below the picture is not black"
+    xdotool windowsize "$window" 1000 400  # a band of 711x400 at x 144
+    wait_rectangle '> 1' 146 0 707 400 || fail "no picture in the band after a resize to 1000x400"
+    wait_rectangle '== 0' 0 0 142 400 || fail "the bar left of the picture is not black"
+    wait_rectangle '== 0' 857 0 143 400 || fail "the bar right of the picture is not black"
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key Escape
+    wait_exit 60
+    [ "$status" = 0 ] || fail "Escape ended the resized show with status $status"
+}

@@ -224,5 +224,33 @@ case_author() {
     [ "$status" = 0 ] || fail "Escape in author mode ended the program with status $status"
 }
 
+# QUOB_WINDOWED=WxH: a size out of bounds is said and ends the program; a
+# good one opens the show's window at that size, held there by its size hints.
+case_windowed_size() {
+    start_xvfb
+    export QUOB_WINDOWED=12x34
+    start_quob
+    wait_exit 20
+    [ "$status" != 0 ] || fail "a bad window size ended the program with status 0"
+    grep -q "QUOB_WINDOWED=12x34 is no size for the show's window: 160x90 to 4096x4096 pixels" "$work/stderr" ||
+        fail "the bad window size was not said"
+    export QUOB_WINDOWED=640x360
+    start_quob
+    wait_window_of_size 640x360 >/dev/null || fail "no window of 640x360 appeared"
+    sleep $((3 * scale))
+    window=$(wait_window_of_size 640x360) || fail "the show's window is not 640x360"
+    xprop -id "$window" WM_NORMAL_HINTS | grep -q "program specified maximum size: 640 by 360" ||
+        fail "the show's window can be resized: $(xprop -id "$window" WM_NORMAL_HINTS)"
+    escape_show "$window"
+}
+
+# Author mode in a window of its own size can be resized (resize_author in
+# lib.sh).
+case_author_resize() {
+    export QUOB_NODIALOG=1
+    start_xvfb
+    resize_author
+}
+
 "case_$1"
 echo "ok: $1"

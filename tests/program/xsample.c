@@ -1,6 +1,7 @@
-/* Prints what a window shows now: its mean grey level (0-255), the share of
-   its pixels that are white and a hash of all its pixels (which differs when
-   any pixel does), as "MEAN WHITE HASH". */
+/* Prints what a window shows now (or a rectangle of it: X Y WIDTH HEIGHT
+   from its top left): its mean grey level (0-255), the share of its pixels
+   that are white and a hash of all its pixels (which differs when any pixel
+   does), as "MEAN WHITE HASH". */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -8,8 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: xsample WINDOW-ID\n");
+    if (argc != 2 && argc != 6) {
+        fprintf(stderr, "usage: xsample WINDOW-ID [X Y WIDTH HEIGHT]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -28,6 +29,15 @@ int main(int argc, char** argv)
     int x0 = left < 0 ? -left : 0, y0 = top < 0 ? -top : 0;
     int width = (left + attributes.width > screen.width ? screen.width - left : attributes.width) - x0;
     int height = (top + attributes.height > screen.height ? screen.height - top : attributes.height) - y0;
+    if (argc == 6) {
+        /* The rectangle, within the part that can be read. */
+        int rx = atoi(argv[2]), ry = atoi(argv[3]), rw = atoi(argv[4]), rh = atoi(argv[5]);
+        int x1 = x0 + width < rx + rw ? x0 + width : rx + rw, y1 = y0 + height < ry + rh ? y0 + height : ry + rh;
+        x0 = rx > x0 ? rx : x0;
+        y0 = ry > y0 ? ry : y0;
+        width = x1 - x0;
+        height = y1 - y0;
+    }
     if (width <= 0 || height <= 0)
         return 1;
     XImage* image = XGetImage(display, window, x0, y0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);

@@ -96,6 +96,13 @@ case_link() {
     [ "$status" = 0 ] || fail "Escape ended the show with status $status"
 }
 
+# Author mode in a window of its own size can be resized: WM_SIZE keeps the
+# picture's band (resize_author in ../program/lib.sh).
+case_author_resize() {
+    export QUOB_NODIALOG=1
+    resize_author
+}
+
 # quob-render.exe renders the same frame twice into the same path: the
 # second run puts its file in place of the first's, as every save on Windows
 # must (the C runtime's rename never replaces a file).

@@ -54,6 +54,7 @@ bool editorTakeText(EditorView* v, const std::string& text, const std::string& d
     editSetSaved(&v->session, disk);
     v->disk.theirs.clear();
     v->disk.confirmed.clear();
+    v->disk.fresh = false;
     editorDiskProblem(v, "", "");
     editorRefresh(v);
     v->column = editorColumnOf(*v, cursor, v->column);
@@ -89,8 +90,11 @@ static bool editorDiskChanged(EditorView* v)
     std::string disk, why;
     QuobFileError error;
     if (!quobTryLoadString(v->path.c_str(), &disk, &error)) {
-        editorDiskProblem(v, error.missing ? v->path + " is no longer on disk" : error.message,
-                          "Ctrl+S twice writes the editor's text there");
+        if (error.missing && v->disk.fresh)  // a new text, not written yet
+            editorDiskProblem(v, "", "");
+        else
+            editorDiskProblem(v, error.missing ? v->path + " is no longer on disk" : error.message,
+                              "Ctrl+S twice writes the editor's text there");
         return false;
     }
     if (disk == v->session.savedText || disk == sync_doc_text(v->session.doc)) {
@@ -149,7 +153,7 @@ static std::string editorSaveProblem(const EditorView& v)
     std::string disk;
     QuobFileError error;
     if (!quobTryLoadString(v.path.c_str(), &disk, &error))
-        return error.missing ? v.path + " is no longer on disk" : error.message;
+        return !error.missing ? error.message : v.disk.fresh ? "" : v.path + " is no longer on disk";
     if (disk != v.session.savedText)
         return v.disk.problem.empty() ? v.path + " changed on disk" : v.disk.problem;
     std::error_code ignored;
@@ -180,6 +184,7 @@ bool editorSave(EditorView* v)
         return false;
     }
     editMarkSaved(&v->session, std::move(text));
+    v->disk.fresh = false;
     v->disk.theirs.clear();
     v->disk.confirmed.clear();
     editorDiskProblem(v, "", "");

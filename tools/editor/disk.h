@@ -27,6 +27,7 @@ struct EditorDisk {
     std::string recovery;   // a recovery file found at start, until the author opens or discards it
     std::string recovered;  // the recovery file the document took: removed once saved
     bool discarding = false;  // the author asked once to remove the recovery file
+    bool fresh = false;       // the file did not exist at open: a new text, until it is saved or read
     std::vector<std::string> said;  // what happened to the file, for stderr, the oldest first
 };
 

@@ -16,11 +16,52 @@
 #include "sync/track.h"
 #include "sync/track_notes.h"
 
+std::string editorNewText(const std::vector<std::string>& tracks)
+{
+    std::string text = "# The show's choreography: the tracks its frames read, keyed on music rows.\n"
+                       "# A pattern is 64 rows (one bar); \"P:R\" is row R of pattern P. A key set in\n"
+                       "# a track's column adds the track's block.\n"
+                       "#\n"
+                       "# The tracks the show reads:\n";
+    std::string line = "#  ";
+    for (const std::string& name : tracks) {
+        if (line.size() + 1 + name.size() > EDITOR_NEW_TEXT_WIDTH) {
+            text += line + "\n";
+            line = "#  ";
+        }
+        line += " " + name;
+    }
+    // A text holds at least one track: the scene's, which every show keys
+    // first, without keys.
+    bool scenes = tracks.empty() || std::find(tracks.begin(), tracks.end(), "fxnum") != tracks.end();
+    return text + line + "\n\ntrack " + (scenes ? "fxnum" : tracks[0]) + "\n";
+}
+
+// A file that does not exist, in a folder that does: the document starts as
+// a new text, which the first save writes there. false for any other path.
+static bool editorStartNew(EditorView* v)
+{
+    std::error_code error;
+    std::filesystem::path path(v->path);
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found ||
+        !std::filesystem::is_directory(path.parent_path(), error))
+        return false;
+    std::string why;
+    if (!editOpen(&v->session, editorNewText(v->showTracks), v->path, &why))
+        return false;
+    v->loadProblem.clear();
+    v->disk.fresh = true;
+    editorRefresh(v);
+    editorSay(v, v->path + " does not exist: a new choreography, written there by the first Ctrl+S");
+    return true;
+}
+
 void editorOpen(EditorView* v, const std::string& path)
 {
     v->path = path;
     v->showTracks = quobShowTrackNames();
-    editorRetryLoad(v);
+    if (!editorStartNew(v))
+        editorRetryLoad(v);
     editorWatchDisk(v);
     editorFindRecovery(v);
 }

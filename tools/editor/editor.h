@@ -77,8 +77,15 @@ struct EditorView {
 
 // Reads the file, watches it and looks for a recovery file of it. A file that
 // does not parse leaves the view empty with the message in loadProblem; it is
-// never written until a version of it parses.
+// never written until a version of it parses. A file that does not exist (in
+// a folder that does) starts a new text, editorNewText, written by the first
+// save unless a file appeared there meanwhile (the save then asks first).
 void editorOpen(EditorView* v, const std::string& path);
+// A new choreography: a comment listing the tracks, lines of at most
+// EDITOR_NEW_TEXT_WIDTH characters, and no keys (a text holds at least one
+// track, so the scene track's block is there, empty).
+enum { EDITOR_NEW_TEXT_WIDTH = 78 };
+std::string editorNewText(const std::vector<std::string>& tracks);
 // Reads the file again if it parses; for a view whose file did not.
 void editorRetryLoad(EditorView* v);
 // After every edit: the expansion, the notes and the columns follow.

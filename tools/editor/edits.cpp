@@ -21,7 +21,8 @@ static EditChange editDifference(const SyncDocument& was, const SyncDocument& no
                       {a.begin() + head, a.end() - tail},
                       {b.begin() + head, b.end() - tail},
                       was.finalNewline,
-                      now.finalNewline};
+                      now.finalNewline,
+                      {}};
 }
 
 // Runs an edit on a copy of the document. It is refused when the edit refuses

@@ -12,12 +12,21 @@
 
 #include "sync/text_doc.h"
 
+// What a step changed and where, as the editor said it: undo and redo say
+// it again and go there.
+struct EditPlace {
+    std::string what;  // empty: the editor did not say
+    std::string track;
+    int row = -1;
+};
+
 // One step: the lines from first on that the edit replaced, and what it put
 // there (the line lists left out what the two texts share).
 struct EditChange {
     int first;
     std::vector<std::string> before, after;
     bool finalNewlineBefore, finalNewlineAfter;
+    EditPlace place;
 };
 
 struct EditSession {

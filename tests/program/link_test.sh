@@ -130,6 +130,8 @@ case_restart() {
 # such as ctrl+bracketright is one): "key K..." or "click X Y" (in the window).
 act() {
     if [ "$1" = click ]; then
+        xdotool windowraise "$editor"  # the show's window opens over it
+        sleep 0.3
         xdotool mousemove --window "$editor" "$2" "$3" click 1
         actions=$((actions + 1))
     else

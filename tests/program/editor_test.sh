@@ -37,6 +37,19 @@ case_edit_save() {
     close_editor "$window"
 }
 
+# --help prints the usage, the options and the keys and ends at once, with no
+# display at all; an unknown option points to it and fails.
+case_help() {
+    unset DISPLAY
+    "$QUOB_BIN" --help >"$work/help" 2>"$work/stderr" || fail "--help failed: $(cat "$work/stderr")"
+    for line in "^usage: quob-editor" "^  --listen HOST:PORT" "^  --key KEY" "^  L  " "^  Ctrl+S  "; do
+        grep -q "$line" "$work/help" || fail "--help lacks \"$line\": $(cat "$work/help")"
+    done
+    "$QUOB_BIN" --frobnicate >/dev/null 2>"$work/stderr"
+    [ $? = 2 ] || fail "an unknown option did not end with status 2"
+    grep -q -- "--help" "$work/stderr" || fail "an unknown option does not point to --help: $(cat "$work/stderr")"
+}
+
 # A file that does not parse is shown with its message and never written.
 case_broken_file() {
     start_xvfb

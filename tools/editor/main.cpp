@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "key_help.h"
 #include "keys.h"
 #include "link_server.h"
 #include "platform/signals.h"
@@ -162,10 +163,30 @@ static int run(const std::string& path, const std::string& address, const std::s
     return 0;
 }
 
+static const char USAGE[] = "usage: quob-editor [--listen HOST:PORT] [--key KEY] [CHOREOGRAPHY.txt]\n";
+
 static int usage()
 {
-    fprintf(stderr, "usage: quob-editor [--listen HOST:PORT] [--key KEY] [CHOREOGRAPHY.txt]\n");
+    fputs(USAGE, stderr);
+    fputs("quob-editor --help: the options and the keys\n", stderr);
     return 2;
+}
+
+// --help: the usage, the options and the keys, on stdout.
+static int help()
+{
+    printf("%s\n", USAGE);
+    printf("The timeline editor of the show's choreography (by default %s).\n\n", QUOB_EDITOR_CHOREOGRAPHY);
+    printf("options:\n"
+           "  --listen HOST:PORT  where the show in author mode links to the editor\n"
+           "                      (default 127.0.0.1:%d; :PORT or PORT alone: the loopback)\n"
+           "  --key KEY           a key the show must hold to link (also QUOB_EDITOR_KEY)\n"
+           "  --help              this text\n\n",
+           (int)SYNC_LINK_DEFAULT_PORT);
+    printf("keys:\n");
+    for (size_t i = 0; i < editorKeyHelpCount; i++)
+        printf("  %-30s %s\n", editorKeyHelp[i].keys, editorKeyHelp[i].effect);
+    return 0;
 }
 
 int main(int argc, char** argv)
@@ -176,6 +197,8 @@ int main(int argc, char** argv)
     int files = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return help();
         if (a == "--listen" && i + 1 < argc)
             address = argv[++i];
         else if (a == "--key" && i + 1 < argc)

@@ -11,7 +11,8 @@ static const ImU32 CURVE_COLOURS[] = {IM_COL32(240, 200, 90, 255), IM_COL32(110,
 struct CurveFrame {
     ImVec2 topLeft, size;
     int firstRow, rows;
-    float low, high;
+    float low, high;    // the scale: the values taken, and a margin
+    float least, most;  // the values the curve takes on screen
 };
 
 static ImVec2 curvePoint(const CurveFrame& f, double row, float value)
@@ -45,6 +46,8 @@ static void valueRange(const SyncTextTrack& t, CurveFrame* f)
         f->low = std::min(f->low, value);
         f->high = std::max(f->high, value);
     }
+    f->least = f->low;
+    f->most = f->high;
     if (!(f->high > f->low)) {
         f->low = (f->low < 1e29f ? f->low : 0) - 1;
         f->high = f->low + 2;
@@ -109,8 +112,8 @@ static void curveLabels(EditorView* v, const std::vector<const SyncTextTrack*>& 
 {
     for (size_t i = 0; i < tracks.size(); i++) {
         char label[96];
-        snprintf(label, sizeof label, "%s %s..%s", tracks[i]->name.c_str(), editorValueText(frames[i].low).c_str(),
-                 editorValueText(frames[i].high).c_str());
+        snprintf(label, sizeof label, "%s %s..%s", tracks[i]->name.c_str(), editorValueText(frames[i].least).c_str(),
+                 editorValueText(frames[i].most).c_str());
         ImGui::SetCursorScreenPos(at);
         ImGui::PushID((int)i);
         ImVec2 size = ImGui::CalcTextSize(label);
@@ -158,7 +161,7 @@ void editorDrawCurves(EditorView* v, const GridLayout& g, ImVec2 topLeft, ImVec2
     }
     // Each curve on a scale of its own: the range it takes on screen.
     CurveFrame frame = {ImVec2(topLeft.x + 8, topLeft.y + 20), ImVec2(size.x - 16, size.y - 28), g.firstRow,
-                        layoutEndRow(g) - g.firstRow, 0, 1};
+                        layoutEndRow(g) - g.firstRow, 0, 1, 0, 0};
     std::vector<CurveFrame> frames(tracks.size(), frame);
     for (size_t i = 0; i < tracks.size(); i++)
         valueRange(*tracks[i], &frames[i]);

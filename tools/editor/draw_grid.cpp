@@ -242,6 +242,11 @@ void editorGridMouse(EditorView* v, const GridLayout& g)
         return;
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
         editorMoveTo(v, row, column, io.KeyShift);
-    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Left) && (row != v->row || column != v->column))
+    if (!ImGui::IsMouseDragging(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        return;
+    // Dragged down over lines of many rows, the block takes the last line whole.
+    if (row >= (v->selecting ? v->anchorRow : v->row))
+        row = std::min(row + g.zoom - 1, (int)EDITOR_LAST_ROW);
+    if (row != v->row || column != v->column)
         editorMoveTo(v, row, column, true);
 }

@@ -13,73 +13,25 @@
 #include <cstdlib>
 #include <vector>
 
-#include "author/link.h"
 #include "bench_clock.h"
-#include "author/navigation.h"
-#include "edits.h"
-#include "editor.h"
-#include "link_server.h"
+#include "link_ends.h"
 #include "platform/sys.h"
-#include "sync/music.h"
-#include "sync/track.h"
 
 static const double GOAL_EDIT_MS = 5.0, GOAL_IDLE_MS = 0.05;
-
-struct Ends {
-    EditorView editor;
-    EditorLink server;
-    SyncDevice* device;
-    DemoTracks tracks;
-    QuobNavigation navigation;
-    QuobLink show;
-};
-
-// Both ends polled until the show is linked and holds every track.
-static bool link(Ends* e, int port)
-{
-    std::string why;
-    if (!editorLinkListen(&e->server, "127.0.0.1:" + std::to_string(port), &why))
-        return fprintf(stderr, "link_bench: %s\n", why.c_str()), false;
-    quobLinkStart(&e->show, "127.0.0.1", port, e->device, quobMusic, &e->navigation);
-    for (int i = 0; i < 2000 && !(quobLinkIsLinked(&e->show) && e->server.outgoing.empty() && e->server.sending.empty()); i++) {
-        editorServeLink(&e->editor, &e->server, quobSysMilliseconds());
-        quobLinkFrame(&e->show, quobSysMilliseconds());
-    }
-    for (int i = 0; i < 50; i++)
-        quobLinkFrame(&e->show, quobSysMilliseconds());
-    return quobLinkIsLinked(&e->show);
-}
-
-// One edit of cam.dist at row 1536 and the frames until the show holds it.
-static double editToShow(Ends* e, float value)
-{
-    std::string why;
-    BenchClock start = benchNow();
-    editSetValue(&e->editor.session, "cam.dist", 1536, value, &why);
-    editorRefresh(&e->editor);
-    editorServeLink(&e->editor, &e->server, quobSysMilliseconds());
-    while (quobTrackValue(e->tracks.camDist, 1536) != value)
-        quobLinkFrame(&e->show, quobSysMilliseconds());
-    return benchSince(start).wallMs;
-}
 
 int main(int argc, char** argv)
 {
     int edits = argc > 1 ? atoi(argv[1]) : 200;
     if (edits < 1 || !quobSysEnterProgramFolder())
         return 2;
-    setenv("QUOB_QUIET", "1", 0);
-    static Ends e;
-    editorOpen(&e.editor, QUOB_EDITOR_CHOREOGRAPHY);
-    quobMusicOpenSilent();
-    e.device = quobSync;
-    e.tracks = quobTracks;
-    quobNavigationReset(&e.navigation);
-    if (!link(&e, 20000 + (int)(quobSysMilliseconds() % 20000)))
-        return fprintf(stderr, "link_bench: the ends did not link\n"), 1;
+    static EditorView editor;
+    static BenchLinkEnds e;
+    editorOpen(&editor, QUOB_EDITOR_CHOREOGRAPHY);
+    if (!benchLinkEnds(&e, &editor, benchLinkPort()))
+        return 1;
     std::vector<double> times;
     for (int i = 0; i < edits; i++)
-        times.push_back(editToShow(&e, 100.0f + i));
+        times.push_back(benchEditToShow(&e, 100.0f + i));
     std::sort(times.begin(), times.end());
     const int idleFrames = 20000;
     BenchClock start = benchNow();

@@ -166,6 +166,19 @@ TEST(EditorDisk, AChangeOnDiskIsReadAgainAsOneUndoStepKeepingThePlace)
     EXPECT_EQ(readFile(f.path), TEXT);
 }
 
+// Another program writing the saved text again changes nothing: undoing the
+// edits still brings the saved text, and the mark, back.
+TEST(EditorDisk, TheSavedTextWrittenAgainLeavesTheUnsavedMarkAsItWas)
+{
+    DiskFixture f;
+    f.setA(9);
+    writeFile(f.path, TEXT);
+    f.look();
+    EXPECT_TRUE(editDirty(f.v.session));
+    ASSERT_TRUE(editUndo(&f.v.session));
+    EXPECT_FALSE(editDirty(f.v.session));
+}
+
 TEST(EditorDisk, EditsThatDoNotOverlapTheDisksAreMergedAndLeftUnsaved)
 {
     DiskFixture f;

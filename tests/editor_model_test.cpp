@@ -34,10 +34,9 @@ TEST(EditDocument, GivesBackTheChoreographyByteForByte)
         std::string error;
         ASSERT_TRUE(sync_doc_parse(text, "choreography.txt", &doc, &error)) << error;
         EXPECT_EQ(sync_doc_text(doc), text);
-        std::vector<SyncTextTrack> fromDoc, fromText;
-        ASSERT_TRUE(sync_doc_expand(doc, &fromDoc, &error)) << error;
+        std::vector<SyncTextTrack> fromText;
         ASSERT_TRUE(sync_parse_cued_text(real, "choreography.txt", &fromText, &error)) << error;
-        EXPECT_EQ(sync_format_text(fromDoc), sync_format_text(fromText));
+        EXPECT_EQ(sync_format_text(doc.expanded), sync_format_text(fromText));
     }
 }
 
@@ -96,6 +95,66 @@ TEST(EditDocument, NewLinesOfACrlfTextEndAsItsOthers)
         ASSERT_TRUE(editSetValue(&s, "b", 0, 3, &error)) << error;
         std::string expected = "track a\n    0:00   1    hold\n    1:00   2    hold\n\ntrack b\n    0:00   3    hold";
         EXPECT_EQ(sync_doc_text(s.doc), withCrlf(expected + (s.doc.finalNewline ? "\n" : "")));
+    }
+}
+
+// A text without a final line feed ends without one, and without the end of
+// its other lines, when its last key goes.
+TEST(EditDocument, ATextWithoutAFinalLineFeedKeepsItsEndWhenItsLastKeysGo)
+{
+    struct Case {
+        const char* text;
+        int first, last;
+        const char* expected;
+    } cases[] = {
+        {"track a\r\n 0 1\r\n 5 2", 5, 5, "track a\r\n 0 1"},
+        {"track a\r\n 0 1\r\n 5 2\r\n 9 3", 5, 9, "track a\r\n 0 1"},
+        {"track a\n 0 1\n 5 2", 5, 5, "track a\n 0 1"},
+    };
+    for (const Case& c : cases) {
+        EditSession s;
+        std::string why;
+        ASSERT_TRUE(editOpen(&s, c.text, "end.txt", &why)) << why;
+        ASSERT_TRUE(editCut(&s, {"a"}, c.first, c.last, &why)) << why;
+        EXPECT_EQ(sync_doc_text(s.doc), c.expected);
+        ASSERT_TRUE(editUndo(&s));
+        EXPECT_EQ(sync_doc_text(s.doc), c.text);
+    }
+}
+
+// One edit that writes many keys lays each out as an edit of that key alone
+// would, one after the other: in its block's columns as the keys written
+// before it leave them (wide values outvote narrow ones), and a key of the
+// text's last block stays in it when the edit also adds a track.
+TEST(EditSession, KeysWrittenInOneEditComeOutAsWrittenOneAtATime)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> tracks;
+        EditClip clip;
+    } cases[] = {
+        {"track a\n    0:00   1    hold\n    1:00   2    hold\n",
+         {"a"},
+         {256, {{{0, -0.123456f, SYNC_LERP}, {64, -0.123456f, SYNC_LERP}, {128, -0.123456f, SYNC_LERP},
+                 {192, 1, SYNC_LERP}}}}},
+        {"track a\n    0:00   1    hold", {"b", "a"}, {64, {{{0, 5, SYNC_HOLD}}, {{1, 6, SYNC_LERP}}}}},
+        {"track a\r\n  0:00\t1\thold  # one\r\n  3:00\t2\tlerp\r\n",
+         {"a"},
+         {256, {{{0, 7, SYNC_EASE}, {5, 0.000125f, SYNC_HOLD}, {128, 3, SYNC_LERP}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EditSession once, apart;
+        std::string why;
+        ASSERT_TRUE(editOpen(&once, c.text, "keys.txt", &why)) << why;
+        ASSERT_TRUE(editOpen(&apart, c.text, "keys.txt", &why)) << why;
+        ASSERT_TRUE(editPaste(&once, c.clip, c.tracks, 64, &why)) << why;
+        for (size_t i = 0; i < c.clip.columns.size(); i++)
+            for (const TrackKey& k : c.clip.columns[i])
+                ASSERT_TRUE(editPaste(&apart, EditClip{1, {{TrackKey{0, k.value, k.interpolation}}}}, {c.tracks[i]},
+                                      64 + k.row, &why))
+                    << why;
+        EXPECT_EQ(sync_doc_text(once.doc), sync_doc_text(apart.doc));
     }
 }
 
@@ -361,6 +420,7 @@ TEST(EditSession, EditsGiveTheExpectedTextAndUndoToTheOriginal)
             EXPECT_FALSE(c.edit(&s, &why));
             EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
             EXPECT_EQ(sync_doc_text(s.doc), fixture);
+            EXPECT_EQ(sync_format_text(s.doc.expanded), sync_format_text(openFixture().doc.expanded));
             EXPECT_FALSE(editUndo(&s));
             continue;
         }
@@ -398,7 +458,7 @@ TEST(EditSession, IsDirtyUntilSavedOrUndoneToTheSavedText)
     editUndo(&s);
     EXPECT_FALSE(editDirty(s));
     editRedo(&s);
-    editMarkSaved(&s);
+    editMarkSaved(&s, sync_doc_text(s.doc));
     EXPECT_FALSE(editDirty(s));
     editUndo(&s);
     EXPECT_TRUE(editDirty(s));

@@ -69,6 +69,31 @@ TEST(TrackText, ErrorsNameTheLine)
     }
 }
 
+// The parser says what every line is, so that the editor's document is built
+// from the same reading as the show's tracks; without cues a cue line is a
+// key it refuses.
+TEST(TrackText, SaysWhatEachLineIs)
+{
+    std::string text = "# lights\n\ntrack a\n  0 1  # one\npulse a 0..64 1 8 X...\n  \t\ntrack b\n  1:00 2 lerp";
+    std::vector<std::string_view> lines = sync_text_lines(text);
+    SyncTextRead read;
+    std::string error;
+    ASSERT_TRUE(sync_read_lines(lines, "kinds.txt", true, &read, &error)) << error;
+    std::vector<unsigned char> kinds = {SYNC_LINE_NONE, SYNC_LINE_NONE, SYNC_LINE_TRACK, SYNC_LINE_KEY,
+                                        SYNC_LINE_CUE,  SYNC_LINE_NONE, SYNC_LINE_TRACK, SYNC_LINE_KEY};
+    EXPECT_EQ(read.kinds, kinds);
+    ASSERT_EQ(read.tracks.size(), 2u);
+    EXPECT_EQ(read.tracks[0].keys.size(), 1u) << "the cue's keys are not the block's";
+    EXPECT_EQ(read.tracks[1].keys[0].row, 64);
+    ASSERT_EQ(read.cues.size(), 1u);
+    EXPECT_EQ(read.cues[0].line, 5);
+    EXPECT_EQ(read.cues[0].words, (std::vector<std::string>{"pulse", "a", "0..64", "1", "8", "X..."}));
+
+    SyncTextRead plain;
+    EXPECT_FALSE(sync_read_lines(lines, "kinds.txt", false, &plain, &error));
+    EXPECT_EQ(error, "kinds.txt:5: bad row \"pulse\"");
+}
+
 // The tools' rows may fall between two: "72:04.5" is one of the forms, and
 // the first ".." divides a range even after a decimal point. The tracks' text
 // keys whole rows only.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "support/check.h"
 #include "sync/rows.h"
@@ -93,9 +92,9 @@ static bool parseRange(const std::string& word, int* from, int* to)
 
 bool sync_cue_reach(const std::vector<std::string>& words, SyncCueReach* reach)
 {
-    const std::string& kind = sync_word(words, 0);
-    if (kind != "pulse" && kind != "words")
+    if (sync_line_kind(words) != SYNC_LINE_CUE)
         return false;
+    const std::string& kind = words[0];
     reach->track = kind == "pulse" ? sync_word(words, 1) : "word";
     reach->range = sync_word(words, kind == "pulse" ? 2 : 3);
     reach->from = reach->to = 0;
@@ -353,28 +352,9 @@ static std::string scroll(const std::vector<std::string>& words, const SyncCueRe
     return "";
 }
 
-bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
-                     std::string* error)
+bool sync_apply_cues(const std::vector<SyncCueLine>& cues, const std::string& source,
+                     std::vector<SyncTextTrack>* tracks, std::string* error)
 {
-    // Cue lines are taken out (left blank, so line numbers stay) and applied
-    // after the plain tracks are read.
-    struct Cue {
-        int line;
-        std::vector<std::string> words;
-        SyncCueReach reach;
-    };
-    std::istringstream lines(text);
-    std::string line, plain;
-    std::vector<Cue> cues;
-    for (int number = 1; std::getline(lines, line); number++) {
-        Cue cue = {number, sync_line_words(line).words, {}};
-        bool isCue = sync_cue_reach(cue.words, &cue.reach);
-        if (isCue)
-            cues.push_back(cue);
-        plain += (isCue ? "" : line) + "\n";
-    }
-    if (!sync_parse_text(plain, source, tracks, error))
-        return false;
     if (cues.empty())
         return true;
     SyncCueTracks cued = {tracks, {}, {}, 0, 0};
@@ -384,10 +364,11 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
         for (const TrackKey& k : (*tracks)[i].keys)
             cued.keys.back().emplace_hint(cued.keys.back().end(), k.row, k);
     }
-    for (const Cue& cue : cues) {
+    for (const SyncCueLine& cue : cues) {
+        SyncCueReach reach;
+        sync_cue_reach(cue.words, &reach);
         cued.line = cue.line;
-        std::string why =
-            cue.words[0] == "pulse" ? pulse(cue.words, cue.reach, &cued) : scroll(cue.words, cue.reach, &cued);
+        std::string why = cue.words[0] == "pulse" ? pulse(cue.words, reach, &cued) : scroll(cue.words, reach, &cued);
         if (!why.empty()) {
             *error = source + ":" + std::to_string(cue.line) + ": " + why;
             return false;
@@ -398,5 +379,17 @@ bool sync_parse_cued_text(const std::string& text, const std::string& source, st
         for (const auto& k : cued.keys[i])
             (*tracks)[i].keys.push_back(k.second);
     }
+    return true;
+}
+
+bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                          std::string* error)
+{
+    SyncTextRead read;
+    if (!sync_read_lines(sync_text_lines(text), source, true, &read, error) ||
+        !sync_apply_cues(read.cues, source, &read.tracks, error))
+        return false;
+    tracks->insert(tracks->end(), std::make_move_iterator(read.tracks.begin()),
+                   std::make_move_iterator(read.tracks.end()));
     return true;
 }

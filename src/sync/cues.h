@@ -37,6 +37,13 @@ enum { SYNC_KEYS_PER_CUE = 100000, SYNC_CUE_KEYS_PER_FILE = 1000000 };
 bool sync_parse_cued_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
                           std::string* error);
 
+// Writes the cues (as sync_read_lines keeps them, read from source) out on
+// the tracks, in order: their keys in the cues' rows are replaced, and a
+// track a cue names that tracks lacks is added. On an error returns false
+// with "SOURCE:LINE: what is wrong" in error.
+bool sync_apply_cues(const std::vector<SyncCueLine>& cues, const std::string& source,
+                     std::vector<SyncTextTrack>* tracks, std::string* error);
+
 // What a cue line covers, read from its words (sync_line_words): the track it
 // writes ("word" for words), its range as written and the rows [from, to) it
 // covers when the range is good.

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 static const char* interpolationNames[] = {"hold", "lerp", "ease", "square"};
 
@@ -25,12 +25,15 @@ static int interpolationFromName(const std::string& name)
     return -1;
 }
 
-SyncLineWords sync_line_words(const std::string& line)
+void sync_split_words(std::string_view line, SyncLineWords* read)
 {
-    SyncLineWords read;
-    read.comment = line.find('#');
-    size_t end = std::min(line.size(), read.comment);
-    auto space = [&](size_t at) { return isspace((unsigned char)line[at]) != 0; };
+    read->words.clear();
+    read->columns.clear();
+    read->comment = line.find('#');
+    size_t end = std::min(line.size(), read->comment);
+    // White space as isspace takes it in the C locale, here without a call a
+    // byte: this loop reads every byte of a text.
+    auto space = [&](size_t at) { return line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'); };
     for (size_t at = 0; at < end;) {
         if (space(at)) {
             at++;
@@ -39,10 +42,27 @@ SyncLineWords sync_line_words(const std::string& line)
         size_t start = at;
         while (at < end && !space(at))
             at++;
-        read.words.push_back(line.substr(start, at - start));
-        read.columns.push_back(start);
+        read->words.emplace_back(line.substr(start, at - start));
+        read->columns.push_back(start);
     }
+}
+
+SyncLineWords sync_line_words(std::string_view line)
+{
+    SyncLineWords read;
+    sync_split_words(line, &read);
     return read;
+}
+
+std::vector<std::string_view> sync_text_lines(const std::string& text)
+{
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        lines.emplace_back(text.data() + at, end - at);
+        at = end + 1;
+    }
+    return lines;
 }
 
 const std::string& sync_word(const std::vector<std::string>& words, size_t i)
@@ -86,6 +106,16 @@ bool sync_parse_track_line(const std::vector<std::string>& words, std::string* n
     return why->empty();
 }
 
+int sync_line_kind(const std::vector<std::string>& words)
+{
+    std::string_view first = sync_word(words, 0);
+    if (first.empty())
+        return SYNC_LINE_NONE;
+    if (first == "track")
+        return SYNC_LINE_TRACK;
+    return first == "pulse" || first == "words" ? SYNC_LINE_CUE : SYNC_LINE_KEY;
+}
+
 // A "track NAME" line: a new track, unless the line is wrong.
 static std::string addTrack(const std::vector<std::string>& words, int number, std::vector<SyncTextTrack>* tracks,
                             std::map<std::string, int>* lineOfName)
@@ -101,40 +131,75 @@ static std::string addTrack(const std::vector<std::string>& words, int number, s
     return "";
 }
 
-bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
-                    std::string* error)
+// A key line: the next key of the last track, unless the line is wrong.
+static std::string addKey(const std::vector<std::string>& words, std::vector<SyncTextTrack>* tracks)
 {
-    std::istringstream lines(text);
-    std::string line;
+    TrackKey key;
+    std::string why;
+    if (tracks->empty())
+        return "a key before the first \"track\" line";
+    if (!sync_parse_key(words, &key, &why))
+        return why;
+    std::vector<TrackKey>& keys = tracks->back().keys;
+    if (!keys.empty() && key.row <= keys.back().row)
+        return "row " + std::to_string(key.row) + " does not follow row " + std::to_string(keys.back().row);
+    keys.push_back(key);
+    return "";
+}
+
+// The lines of a text as views or as strings of their own (a document's).
+template <typename Lines>
+static bool readLines(const Lines& lines, const std::string& source, bool cues, SyncTextRead* read,
+                      std::string* error)
+{
     std::map<std::string, int> lineOfName;
-    for (int number = 1; std::getline(lines, line); number++) {
-        std::vector<std::string> words = sync_line_words(line).words;
+    SyncLineWords line;
+    read->kinds.assign(lines.size(), SYNC_LINE_NONE);
+    for (size_t i = 0; i < lines.size(); i++) {
+        sync_split_words(lines[i], &line);
+        int kind = sync_line_kind(line.words), number = (int)i + 1;
+        if (kind == SYNC_LINE_CUE && !cues)
+            kind = SYNC_LINE_KEY;
         std::string why;
-        if (words.empty())
-            continue;
-        if (words[0] == "track") {
-            why = addTrack(words, number, tracks, &lineOfName);
-        } else if (tracks->empty()) {
-            why = "a key before the first \"track\" line";
-        } else {
-            TrackKey key;
-            if (sync_parse_key(words, &key, &why)) {
-                std::vector<TrackKey>& keys = tracks->back().keys;
-                if (!keys.empty() && key.row <= keys.back().row)
-                    why = "row " + std::to_string(key.row) + " does not follow row " + std::to_string(keys.back().row);
-                else
-                    keys.push_back(key);
-            }
-        }
+        if (kind == SYNC_LINE_TRACK)
+            why = addTrack(line.words, number, &read->tracks, &lineOfName);
+        else if (kind == SYNC_LINE_KEY)
+            why = addKey(line.words, &read->tracks);
+        else if (kind == SYNC_LINE_CUE)
+            read->cues.push_back(SyncCueLine{number, line.words});
         if (!why.empty()) {
             *error = source + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+        read->kinds[i] = (unsigned char)kind;
     }
-    if (tracks->empty()) {
+    if (read->tracks.empty()) {
         *error = source + ":1: no \"track\" line";
         return false;
     }
+    return true;
+}
+
+bool sync_read_lines(const std::vector<std::string_view>& lines, const std::string& source, bool cues,
+                     SyncTextRead* read, std::string* error)
+{
+    return readLines(lines, source, cues, read, error);
+}
+
+bool sync_read_lines(const std::vector<std::string>& lines, const std::string& source, bool cues,
+                     SyncTextRead* read, std::string* error)
+{
+    return readLines(lines, source, cues, read, error);
+}
+
+bool sync_parse_text(const std::string& text, const std::string& source, std::vector<SyncTextTrack>* tracks,
+                     std::string* error)
+{
+    SyncTextRead read;
+    if (!sync_read_lines(sync_text_lines(text), source, false, &read, error))
+        return false;
+    tracks->insert(tracks->end(), std::make_move_iterator(read.tracks.begin()),
+                   std::make_move_iterator(read.tracks.end()));
     return true;
 }
 

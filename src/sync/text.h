@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sync/data.h"
@@ -50,7 +51,41 @@ struct SyncLineWords {
     std::vector<size_t> columns;
     size_t comment;  // where the comment starts; npos without one
 };
-SyncLineWords sync_line_words(const std::string& line);
+SyncLineWords sync_line_words(std::string_view line);
+// The same into words, whose room is used again line after line.
+void sync_split_words(std::string_view line, SyncLineWords* words);
+// The lines of a text, without their line feeds (a text that ends in one has
+// no empty line after it): views into text, good while it is.
+std::vector<std::string_view> sync_text_lines(const std::string& text);
+
+// What a line is, as the parser reads it: nothing (blank, or a comment
+// alone), a "track NAME" line, a key of the track above it, or a cue line
+// (sync/cues.h), which the plain parser takes for a key and refuses. A new
+// kind of line is told apart here and read in sync_read_lines.
+enum SyncLineKind { SYNC_LINE_NONE, SYNC_LINE_TRACK, SYNC_LINE_KEY, SYNC_LINE_CUE };
+int sync_line_kind(const std::vector<std::string>& words);
+
+// A cue line as the parser leaves it for sync/cues.h: its number (from 1)
+// and its words.
+struct SyncCueLine {
+    int line;
+    std::vector<std::string> words;
+};
+
+// A text as the parser read it, line by line.
+struct SyncTextRead {
+    std::vector<SyncTextTrack> tracks;  // as their blocks write them, without the cues' keys
+    std::vector<unsigned char> kinds;   // the SyncLineKind of every line
+    std::vector<SyncCueLine> cues;      // in the order of the text
+};
+// Reads the lines (without their line feeds) as sync_parse_text reads a
+// text; with cues, the cue lines are kept in read for sync/cues.h instead of
+// refused. On an error returns false with "SOURCE:LINE: what is wrong" in
+// error.
+bool sync_read_lines(const std::vector<std::string_view>& lines, const std::string& source, bool cues,
+                     SyncTextRead* read, std::string* error);
+bool sync_read_lines(const std::vector<std::string>& lines, const std::string& source, bool cues,
+                     SyncTextRead* read, std::string* error);
 // Word i of words, "" past the last one.
 const std::string& sync_word(const std::vector<std::string>& words, size_t i);
 // The words of a "track NAME" line ("track" first): the name, or false with

@@ -1,19 +1,16 @@
 #include "sync/text_doc.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <utility>
 
 #include "sync/cues.h"
-
-static const size_t npos = std::string::npos;
 
 // ---------------------------------------------------------------- lines
 
 static void splitLines(const std::string& text, std::vector<std::string>* lines, bool* finalNewline)
 {
     lines->clear();
+    lines->reserve(std::count(text.begin(), text.end(), '\n') + 1);
     for (size_t at = 0; at < text.size();) {
         size_t end = std::min(text.find('\n', at), text.size());
         lines->push_back(text.substr(at, end - at));
@@ -24,93 +21,87 @@ static void splitLines(const std::string& text, std::vector<std::string>* lines,
 
 std::string sync_doc_text(const SyncDocument& doc)
 {
+    size_t size = doc.lines.size();
+    for (const std::string& line : doc.lines)
+        size += line.size();
     std::string text;
-    for (size_t i = 0; i < doc.lines.size(); i++)
-        text += (i ? "\n" : "") + doc.lines[i];
-    return doc.finalNewline ? text + "\n" : text;
+    text.reserve(size);
+    for (size_t i = 0; i < doc.lines.size(); i++) {
+        text += doc.lines[i];
+        if (i + 1 < doc.lines.size() || doc.finalNewline)
+            text += '\n';
+    }
+    return text;
 }
 
-// A line of a text written with CRLF ends in '\r', kept apart from what the
-// line says so that a rewritten line keeps its end.
-static std::string lineEnd(const std::string& line)
+std::string sync_line_end(const std::string& line)
 {
     return !line.empty() && line.back() == '\r' ? "\r" : "";
 }
 
-static std::string lineBody(const std::string& line)
+std::string sync_line_body(const std::string& line)
 {
-    return line.substr(0, line.size() - lineEnd(line).size());
-}
-
-// New lines are inserted with the ends of the text's first line. At the end
-// of a text without a final line feed the line that was last gets its end,
-// and the new last line goes without one, as the text did.
-static void insertLines(SyncDocument* doc, size_t at, std::vector<std::string> added)
-{
-    std::string end = doc->lines.empty() ? "" : lineEnd(doc->lines[0]);
-    for (std::string& line : added)
-        line += end;
-    if (at == doc->lines.size() && !doc->finalNewline && at > 0) {
-        if (lineEnd(doc->lines[at - 1]).empty())
-            doc->lines[at - 1] += end;
-        added.back() = lineBody(added.back());
-    }
-    doc->lines.insert(doc->lines.begin() + at, added.begin(), added.end());
-}
-
-static void removeLine(SyncDocument* doc, size_t at)
-{
-    doc->lines.erase(doc->lines.begin() + at);
-    if (at == doc->lines.size() && !doc->finalNewline && at > 0)
-        doc->lines[at - 1] = lineBody(doc->lines[at - 1]);
+    return line.substr(0, line.size() - sync_line_end(line).size());
 }
 
 // ---------------------------------------------------------------- reading
 
 // A cue's text: from its first word to the end of its last, without the
 // comment.
-static std::string cueText(const std::string& line, const SyncLineWords& read)
+static std::string cueText(const std::string& line)
 {
+    SyncLineWords read = sync_line_words(line);
     size_t end = read.columns.back() + read.words.back().size();
     return line.substr(read.columns[0], end - read.columns[0]);
 }
 
-void sync_doc_reread(SyncDocument* doc)
+// The document's tracks, keys and cues, from what the parser took each of
+// its lines for.
+static void readParts(const SyncDocument& doc, const SyncTextRead& read, std::vector<SyncDocTrack>* tracks,
+                      std::vector<SyncDocCue>* cues)
 {
-    doc->tracks.clear();
-    doc->cues.clear();
-    for (int i = 0; i < (int)doc->lines.size(); i++) {
-        SyncLineWords read = sync_line_words(doc->lines[i]);
-        SyncCueReach reach;
-        std::string name, why;
-        TrackKey key;
-        if (read.words.empty())
-            continue;
-        if (sync_cue_reach(read.words, &reach))
-            doc->cues.push_back(SyncDocCue{i, cueText(doc->lines[i], read), reach.track, reach.from, reach.to});
-        else if (read.words[0] == "track" && sync_parse_track_line(read.words, &name, &why))
-            doc->tracks.push_back(SyncDocTrack{name, i, {}});
-        else if (!doc->tracks.empty() && sync_parse_key(read.words, &key, &why))
-            doc->tracks.back().keys.push_back(SyncDocKey{key, i});
+    size_t key = 0, cue = 0;
+    for (size_t i = 0; i < read.kinds.size(); i++) {
+        if (read.kinds[i] == SYNC_LINE_TRACK) {
+            const SyncTextTrack& t = read.tracks[tracks->size()];
+            tracks->push_back(SyncDocTrack{t.name, (int)i, {}});
+            tracks->back().keys.reserve(t.keys.size());
+            key = 0;
+        } else if (read.kinds[i] == SYNC_LINE_KEY) {
+            tracks->back().keys.push_back(SyncDocKey{read.tracks[tracks->size() - 1].keys[key++], (int)i});
+        } else if (read.kinds[i] == SYNC_LINE_CUE) {
+            SyncCueReach reach;
+            sync_cue_reach(read.cues[cue++].words, &reach);
+            cues->push_back(SyncDocCue{(int)i, cueText(doc.lines[i]), reach.track, reach.from, reach.to});
+        }
     }
+}
+
+bool sync_doc_read(SyncDocument* doc, std::string* error)
+{
+    SyncTextRead read;
+    if (!sync_read_lines(doc->lines, doc->source, true, &read, error))
+        return false;
+    std::vector<SyncDocTrack> tracks;
+    std::vector<SyncDocCue> cues;
+    readParts(*doc, read, &tracks, &cues);
+    if (!sync_apply_cues(read.cues, doc->source, &read.tracks, error))
+        return false;
+    doc->tracks = std::move(tracks);
+    doc->cues = std::move(cues);
+    doc->expanded = std::move(read.tracks);
+    return true;
 }
 
 bool sync_doc_parse(const std::string& text, const std::string& source, SyncDocument* doc, std::string* error)
 {
-    std::vector<SyncTextTrack> tracks;
-    if (!sync_parse_cued_text(text, source, &tracks, error))
-        return false;
     SyncDocument read;
     read.source = source;
     splitLines(text, &read.lines, &read.finalNewline);
-    sync_doc_reread(&read);
+    if (!sync_doc_read(&read, error))
+        return false;
     *doc = std::move(read);
     return true;
-}
-
-bool sync_doc_expand(const SyncDocument& doc, std::vector<SyncTextTrack>* tracks, std::string* error)
-{
-    return sync_parse_cued_text(sync_doc_text(doc), doc.source, tracks, error);
 }
 
 int sync_doc_find_track(const SyncDocument& doc, const std::string& name)
@@ -121,13 +112,18 @@ int sync_doc_find_track(const SyncDocument& doc, const std::string& name)
     return -1;
 }
 
+// The first of the keys at or after row.
+static std::vector<SyncDocKey>::const_iterator keyFrom(const std::vector<SyncDocKey>& keys, long long row)
+{
+    return std::lower_bound(keys.begin(), keys.end(), row,
+                            [](const SyncDocKey& k, long long r) { return k.key.row < r; });
+}
+
 int sync_doc_find_key(const SyncDocument& doc, int track, int row)
 {
     const std::vector<SyncDocKey>& keys = doc.tracks[track].keys;
-    for (size_t i = 0; i < keys.size(); i++)
-        if (keys[i].key.row == row)
-            return (int)i;
-    return -1;
+    auto at = keyFrom(keys, row);
+    return at != keys.end() && at->key.row == row ? (int)(at - keys.begin()) : -1;
 }
 
 int sync_doc_cue_at(const SyncDocument& doc, const std::string& track, int row)
@@ -138,270 +134,113 @@ int sync_doc_cue_at(const SyncDocument& doc, const std::string& track, int row)
     return -1;
 }
 
-// ---------------------------------------------------------------- key lines
+// ---------------------------------------------------------------- changes
 
-// Where a line starts a word after the one before it: the column, and the
-// white space written before it.
-struct KeyField {
-    size_t column;
-    std::string gap;
+// At the end of a text without a final line feed, the last line changes
+// when lines follow it or it goes: the line last before gets the end of the
+// text's lines, the line last after goes without it.
+static bool endChanges(const SyncDocument& doc, const SyncDocEdit& edit)
+{
+    int count = (int)doc.lines.size();
+    return !doc.finalNewline && count > 0 &&
+           (edit.inserted.lower_bound(count) != edit.inserted.end() || edit.removed.count(count - 1));
+}
 
-    bool operator<(const KeyField& other) const
-    {
-        return column < other.column || (column == other.column && gap < other.gap);
+// The old lines an edit changes, first..last (last is first - 1 when it only
+// inserts before first).
+static void changedRange(const SyncDocument& doc, const SyncDocEdit& edit, int* first, int* last)
+{
+    int count = (int)doc.lines.size();
+    *first = count;
+    *last = -1;
+    for (const auto& r : edit.rewritten)
+        *first = std::min(*first, r.first), *last = std::max(*last, r.first);
+    for (int r : edit.removed)
+        *first = std::min(*first, r), *last = std::max(*last, r);
+    for (const auto& i : edit.inserted)
+        *first = std::min(*first, std::min(i.first, count)), *last = std::max(*last, std::min(i.first, count) - 1);
+    // At the end the region takes in the line that will be last.
+    int kept = count - 1;
+    while (kept > 0 && edit.removed.count(kept))
+        kept--;
+    if (endChanges(doc, edit))
+        *first = std::min(*first, kept), *last = count - 1;
+    *last = std::max(*last, *first - 1);
+}
+
+// The lines first..last become with the edit, the end of the text's first
+// line on the new ones.
+static std::vector<std::string> changedLines(const SyncDocument& doc, const SyncDocEdit& edit, int first, int last)
+{
+    int count = (int)doc.lines.size();
+    std::string end = doc.lines.empty() ? "" : sync_line_end(doc.lines[0]);
+    bool atEnd = endChanges(doc, edit);
+    std::vector<std::string> out;
+    for (int i = first; i <= last + 1; i++) {
+        // At the end come the lines before the end, then the added tracks'.
+        auto added = edit.inserted.lower_bound(i), after = edit.inserted.upper_bound(i < count ? i : count + 1);
+        if (atEnd && added != after && i == count && !out.empty() && sync_line_end(out.back()).empty())
+            out.back() += end;
+        for (; added != after; added++)
+            for (const std::string& line : added->second)
+                out.push_back(line + end);
+        auto rewritten = edit.rewritten.find(i);
+        if (i <= last && !edit.removed.count(i))
+            out.push_back(rewritten != edit.rewritten.end() ? rewritten->second : doc.lines[i]);
     }
-};
-
-// How a key line is laid out: what stands before the row, where the value
-// and the interpolation start, and whether rows are written "P:RR".
-struct KeyLayout {
-    std::string indent;
-    KeyField value, interpolation;
-    bool patternRows;
-};
-
-// A word's field; a gap with tabs is known by the gap alone, as tabs align
-// by themselves whatever the column.
-static KeyField fieldOf(const std::string& line, const SyncLineWords& read, size_t word, size_t at)
-{
-    size_t end = read.columns[word - 1] + read.words[word - 1].size();
-    std::string gap = line.substr(end, at - end);
-    return gap.find('\t') != npos ? KeyField{0, gap} : KeyField{at, ""};
-}
-
-// The layout of a key line; hasInterpolation tells whether it writes one.
-static KeyLayout layoutOf(const std::string& line, bool* hasInterpolation)
-{
-    SyncLineWords read = sync_line_words(line);
-    KeyLayout layout = {line.substr(0, read.columns[0]), fieldOf(line, read, 1, read.columns[1]), {0, ""},
-                        read.words[0].find(':') != npos};
-    *hasInterpolation = read.words.size() > 2;
-    if (*hasInterpolation)
-        layout.interpolation = fieldOf(line, read, 2, read.columns[2]);
-    return layout;
-}
-
-// The choreography's own layout, for a text without any key to follow.
-static const KeyLayout& defaultLayout()
-{
-    static bool hasInterpolation;
-    static const KeyLayout layout = layoutOf("    0:00   0    hold", &hasInterpolation);
-    return layout;
-}
-
-// The value most of values take (the first of them on a tie), fallback when
-// there is none.
-template <typename T>
-static T mostCommon(const std::vector<T>& values, const T& fallback)
-{
-    std::map<T, int> counts;
-    T best = fallback;
-    int bestCount = 0;
-    for (const T& v : values)
-        if (++counts[v] > bestCount) {
-            best = v;
-            bestCount = counts[v];
-        }
-    return best;
-}
-
-// The layout of the block's keys, field by field as most of its lines write
-// it (a key whose value is too wide for its column moves the words after it,
-// not the block's columns); that of the whole text for a block without keys.
-// Where no key writes an interpolation, one goes a space after the value.
-static KeyLayout blockLayout(const SyncDocument& doc, int track)
-{
-    std::vector<std::string> indents;
-    std::vector<KeyField> values, interpolations;
-    std::vector<bool> patternRows;
-    std::vector<int> lines;
-    for (const SyncDocTrack& t : doc.tracks)
-        if (&t == &doc.tracks[track] || doc.tracks[track].keys.empty())
-            for (const SyncDocKey& k : t.keys)
-                lines.push_back(k.line);
-    for (int line : lines) {
-        bool hasInterpolation;
-        KeyLayout layout = layoutOf(lineBody(doc.lines[line]), &hasInterpolation);
-        indents.push_back(layout.indent);
-        values.push_back(layout.value);
-        if (hasInterpolation)
-            interpolations.push_back(layout.interpolation);
-        patternRows.push_back(layout.patternRows);
-    }
-    if (lines.empty())
-        return defaultLayout();
-    return KeyLayout{mostCommon(indents, {}), mostCommon(values, {}), mostCommon(interpolations, KeyField{0, ""}),
-                     mostCommon(patternRows, false)};
-}
-
-// Puts a word at its field's column, at least minimum spaces after the text
-// before it, or after the field's gap of tabs.
-static void putWord(std::string* out, const KeyField& field, const std::string& word, size_t minimum)
-{
-    if (!field.gap.empty())
-        *out += field.gap;
-    else
-        out->append(std::max(minimum, field.column > out->size() ? field.column - out->size() : 0), ' ');
-    *out += word;
-}
-
-// Keeps a line's comment at the column it had, two spaces at least after the
-// words.
-static void putComment(std::string* out, const std::string& line, const SyncLineWords& read)
-{
-    if (read.comment == npos)
-        return;
-    putWord(out, fieldOf(line, read, read.words.size(), read.comment), line.substr(read.comment), 2);
-}
-
-static std::string keyText(const KeyLayout& layout, const std::string& row, const std::string& value,
-                           const std::string& interpolation)
-{
-    std::string out = layout.indent + row;
-    putWord(&out, layout.value, value, 1);
-    if (!interpolation.empty())
-        putWord(&out, layout.interpolation, interpolation, 1);
+    if (atEnd && !out.empty())
+        out.back() = sync_line_body(out.back());
     return out;
 }
 
-static std::string rowWord(int row, bool patternRows)
+// The change from lines a to lines b (first, a's and b's lines, the final
+// line feeds to fill in), leaving out the lines they share at the start and
+// at the end.
+static SyncDocChange difference(int first, const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
-    return patternRows ? sync_format_row(row) : std::to_string(row);
+    size_t head = 0, tail = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        head++;
+    while (head + tail < a.size() && head + tail < b.size() && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        tail++;
+    SyncDocChange change;
+    change.first = first + (int)head;
+    change.before.assign(a.begin() + head, a.end() - tail);
+    change.after.assign(b.begin() + head, b.end() - tail);
+    return change;
 }
 
-static std::string newKeyText(const KeyLayout& layout, const TrackKey& key)
+SyncDocChange sync_doc_apply(SyncDocument* doc, const SyncDocEdit& edit)
 {
-    return keyText(layout, rowWord(key.row, layout.patternRows), sync_format_value(key.value),
-                   sync_interpolation_name(key.interpolation));
+    int first, last;
+    changedRange(*doc, edit, &first, &last);
+    std::vector<std::string> before(doc->lines.begin() + first, doc->lines.begin() + last + 1);
+    SyncDocChange change = difference(first, before, changedLines(*doc, edit, first, last));
+    change.finalNewlineBefore = change.finalNewlineAfter = doc->finalNewline;
+    sync_doc_restore(doc, change, SYNC_DOC_AFTER);
+    return change;
 }
 
-static bool sameValue(float a, float b)
+SyncDocChange sync_doc_replace(SyncDocument* doc, SyncDocument now)
 {
-    return memcmp(&a, &b, sizeof a) == 0;
+    SyncDocChange change = difference(0, doc->lines, now.lines);
+    change.finalNewlineBefore = doc->finalNewline;
+    change.finalNewlineAfter = now.finalNewline;
+    *doc = std::move(now);
+    return change;
 }
 
-// A key's line rewritten for the key it holds now, in the block's layout: a
-// word that still means the same stays as written, the others are written
-// anew; the comment stays where it was.
-static std::string rewriteKey(const std::string& line, const TrackKey& was, const TrackKey& key,
-                              const KeyLayout& layout)
+void sync_doc_restore(SyncDocument* doc, const SyncDocChange& change, SyncDocSide side)
 {
-    SyncLineWords read = sync_line_words(line);
-    std::string row = key.row == was.row ? read.words[0] : rowWord(key.row, layout.patternRows);
-    std::string value = sameValue(key.value, was.value) ? read.words[1] : sync_format_value(key.value);
-    std::string interpolation = key.interpolation == was.interpolation ? sync_word(read.words, 2)
-                                                                       : sync_interpolation_name(key.interpolation);
-    std::string out = keyText(layout, row, value, interpolation);
-    putComment(&out, line, read);
-    return out;
+    const std::vector<std::string>&out = side == SYNC_DOC_AFTER ? change.before : change.after,
+                                   &in = side == SYNC_DOC_AFTER ? change.after : change.before;
+    std::vector<std::string>& lines = doc->lines;
+    lines.erase(lines.begin() + change.first, lines.begin() + change.first + out.size());
+    lines.insert(lines.begin() + change.first, in.begin(), in.end());
+    doc->finalNewline = side == SYNC_DOC_AFTER ? change.finalNewlineAfter : change.finalNewlineBefore;
 }
 
-// Where a new key at row goes: after the key before it, else before the
-// block's first key, else right after the "track" line.
-static size_t newKeyLine(const SyncDocTrack& t, int row)
+bool sync_doc_unchanged(const SyncDocChange& change)
 {
-    size_t at = t.keys.empty() ? t.line + 1 : t.keys[0].line;
-    for (const SyncDocKey& k : t.keys)
-        if (k.key.row < row)
-            at = k.line + 1;
-    return at;
-}
-
-// ---------------------------------------------------------------- edits
-
-static void rewriteKeyLine(SyncDocument* doc, int track, const SyncDocKey& was, const TrackKey& key)
-{
-    std::string& line = doc->lines[was.line];
-    line = rewriteKey(lineBody(line), was.key, key, blockLayout(*doc, track)) + lineEnd(line);
-    sync_doc_reread(doc);
-}
-
-void sync_doc_set_key(SyncDocument* doc, int track, TrackKey key)
-{
-    int k = sync_doc_find_key(*doc, track, key.row);
-    if (k >= 0) {
-        rewriteKeyLine(doc, track, doc->tracks[track].keys[k], key);
-        return;
-    }
-    std::string line = newKeyText(blockLayout(*doc, track), key);
-    insertLines(doc, newKeyLine(doc->tracks[track], key.row), {line});
-    sync_doc_reread(doc);
-}
-
-bool sync_doc_move_key(SyncDocument* doc, int track, int row, int newRow)
-{
-    int k = sync_doc_find_key(*doc, track, row);
-    if (k < 0)
-        return false;
-    SyncDocKey was = doc->tracks[track].keys[k];
-    rewriteKeyLine(doc, track, was, TrackKey{newRow, was.key.value, was.key.interpolation});
-    return true;
-}
-
-bool sync_doc_delete_key(SyncDocument* doc, int track, int row)
-{
-    int k = sync_doc_find_key(*doc, track, row);
-    if (k < 0)
-        return false;
-    removeLine(doc, doc->tracks[track].keys[k].line);
-    sync_doc_reread(doc);
-    return true;
-}
-
-int sync_doc_add_track(SyncDocument* doc, const std::string& name)
-{
-    int known = sync_doc_find_track(*doc, name);
-    if (known >= 0)
-        return known;
-    std::vector<std::string> added;
-    if (!doc->lines.empty()) {
-        SyncLineWords last = sync_line_words(doc->lines.back());
-        if (!last.words.empty() || last.comment != npos)
-            added.push_back("");
-    }
-    added.push_back("track " + name);
-    insertLines(doc, doc->lines.size(), added);
-    sync_doc_reread(doc);
-    return (int)doc->tracks.size() - 1;
-}
-
-static std::string trimmed(const std::string& text)
-{
-    const char* space = " \t\r\n\v\f";
-    size_t first = text.find_first_not_of(space);
-    return first == npos ? "" : text.substr(first, text.find_last_not_of(space) + 1 - first);
-}
-
-// A cue line with new text: the old line's indent and, unless the text has a
-// comment of its own, the old comment at its column.
-static std::string cueLine(const std::string& old, const std::string& text)
-{
-    SyncLineWords was = sync_line_words(old), read = sync_line_words(text);
-    std::string line = old.substr(0, was.columns[0]) + trimmed(text);
-    if (read.comment == npos)
-        putComment(&line, old, was);
-    return line;
-}
-
-bool sync_doc_set_cue(SyncDocument* doc, int cue, const std::string& text, std::string* error)
-{
-    SyncCueReach reach;
-    if (cue < 0 || cue >= (int)doc->cues.size()) {
-        *error = "no cue number " + std::to_string(cue);
-        return false;
-    }
-    if (text.find_first_of("\r\n") != npos || !sync_cue_reach(sync_line_words(text).words, &reach)) {
-        *error = "\"" + text + "\" is not a cue: one line starting with \"pulse\" or \"words\"";
-        return false;
-    }
-    std::string& line = doc->lines[doc->cues[cue].line];
-    std::string was = line;
-    line = cueLine(lineBody(was), text) + lineEnd(was);
-    std::vector<SyncTextTrack> tracks;
-    if (!sync_doc_expand(*doc, &tracks, error)) {
-        line = was;
-        return false;
-    }
-    sync_doc_reread(doc);
-    return true;
+    return change.before.empty() && change.after.empty() && change.finalNewlineBefore == change.finalNewlineAfter;
 }

@@ -51,7 +51,7 @@ bool editorTakeText(EditorView* v, const std::string& text, const std::string& d
     std::string cursor = editorColumnName(*v, v->column), anchor = editorColumnName(*v, v->anchorColumn);
     if (!editReplaceText(&v->session, text, why))
         return false;
-    v->session.savedText = disk;
+    editSetSaved(&v->session, disk);
     v->disk.theirs.clear();
     v->disk.confirmed.clear();
     editorDiskProblem(v, "", "");
@@ -94,7 +94,7 @@ static bool editorDiskChanged(EditorView* v)
         return false;
     }
     if (disk == v->session.savedText || disk == sync_doc_text(v->session.doc)) {
-        v->session.savedText = disk;
+        editSetSaved(&v->session, disk);
         v->disk.theirs.clear();
         editorDiskProblem(v, "", "");
         return false;
@@ -179,7 +179,7 @@ bool editorSave(EditorView* v)
         editorSay(v, "cannot write " + v->path + ": " + strerror(error));
         return false;
     }
-    editMarkSaved(&v->session);
+    editMarkSaved(&v->session, std::move(text));
     v->disk.theirs.clear();
     v->disk.confirmed.clear();
     editorDiskProblem(v, "", "");

@@ -31,7 +31,7 @@ void editorRetryLoad(EditorView* v)
     QuobFileError fileError;
     if (!quobTryLoadString(v->path.c_str(), &text, &fileError))
         error = fileError.message;
-    else if (editOpen(&v->session, text, v->path, &error))
+    else if (editOpen(&v->session, std::move(text), v->path, &error))
         error.clear();
     v->loadProblem = error;
     editorRefresh(v);
@@ -71,19 +71,15 @@ static void editorIndexColumns(EditorView* v)
 void editorRefresh(EditorView* v)
 {
     v->revision++;
-    v->expanded.clear();
-    v->expandedGood = false;
+    // The document was read and expanded with the edit; a session that never
+    // read a text has no track.
+    v->expandedGood = v->loadProblem.empty() && !v->session.doc.tracks.empty();
+    v->expanded = v->expandedGood ? v->session.doc.expanded : std::vector<SyncTextTrack>();
+    // The tracks cues make have columns too: a cue on a misspelled name stays
+    // in sight.
     std::vector<std::string> names;
-    if (v->loadProblem.empty()) {
-        std::string error;
-        v->expandedGood = sync_doc_expand(v->session.doc, &v->expanded, &error);
-        if (!v->expandedGood)
-            v->message = error;
-        // The tracks cues make have columns too: a cue on a misspelled name
-        // stays in sight.
-        for (const SyncTextTrack& t : v->expanded)
-            names.push_back(t.name);
-    }
+    for (const SyncTextTrack& t : v->expanded)
+        names.push_back(t.name);
     v->columns = editorColumns(v->showTracks, names);
     editorIndexColumns(v);
     editorNotes(v);

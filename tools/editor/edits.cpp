@@ -6,56 +6,55 @@
 #include <functional>
 #include <utility>
 
+#include "support/check.h"
+
 // ---------------------------------------------------------------- steps
 
-// The lines the two documents do not share at the start and at the end.
-static EditChange editDifference(const SyncDocument& was, const SyncDocument& now)
+// The document holds the text after change now: one step of undo, with a
+// revision of its own.
+static void editStep(EditSession* s, SyncDocChange change)
 {
-    const std::vector<std::string>&a = was.lines, &b = now.lines;
-    size_t head = 0, tail = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        head++;
-    while (head + tail < a.size() && head + tail < b.size() && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        tail++;
-    return EditChange{(int)head,
-                      {a.begin() + head, a.end() - tail},
-                      {b.begin() + head, b.end() - tail},
-                      was.finalNewline,
-                      now.finalNewline,
-                      {}};
+    s->undo.push_back(EditChange{std::move(change), s->revision, ++s->revisions, {}});
+    s->revision = s->revisions;
+    s->redo.clear();
 }
 
-// Runs an edit on a copy of the document. It is refused when the edit refuses
-// or when the show could not read the text it makes; otherwise it is the
-// document, and one step of undo unless it changed nothing.
-static bool editApply(EditSession* s, std::string* why, const std::function<bool(SyncDocument*)>& edit)
+// An edit gathers its changes of the lines on the document as it is; they
+// are made in one pass and the text is read once. It is refused when the
+// edit refuses or when the show could not read the text it makes (the lines
+// go back as they were); an edit that changes nothing is no step.
+using EditGather = std::function<bool(const SyncDocument&, SyncDocEdit*)>;
+
+static bool editApply(EditSession* s, std::string* why, const EditGather& edit)
 {
-    SyncDocument doc = s->doc;
-    std::vector<SyncTextTrack> tracks;
+    SyncDocEdit gathered;
     why->clear();
-    if (!edit(&doc) || !sync_doc_expand(doc, &tracks, why))
+    if (!edit(s->doc, &gathered))
         return false;
-    EditChange change = editDifference(s->doc, doc);
-    if (change.before.empty() && change.after.empty() && change.finalNewlineBefore == change.finalNewlineAfter)
+    SyncDocChange change = sync_doc_apply(&s->doc, gathered);
+    if (sync_doc_unchanged(change))
         return true;
-    s->doc = std::move(doc);
-    s->undo.push_back(std::move(change));
-    s->redo.clear();
+    if (!sync_doc_read(&s->doc, why)) {
+        sync_doc_restore(&s->doc, change, SYNC_DOC_BEFORE);
+        return false;
+    }
+    editStep(s, std::move(change));
     return true;
 }
 
-// Takes the last step of from back (undo) or again (redo) and keeps it on to.
-static bool editMove(EditSession* s, std::vector<EditChange>* from, std::vector<EditChange>* to, bool again)
+// Moves the last step of from onto to, the document taking the step's text
+// on side.
+static bool editMoveStep(EditSession* s, std::vector<EditChange>* from, std::vector<EditChange>* to, SyncDocSide side)
 {
     if (from->empty())
         return false;
     const EditChange& c = from->back();
-    const std::vector<std::string>&out = again ? c.before : c.after, &in = again ? c.after : c.before;
-    std::vector<std::string>& lines = s->doc.lines;
-    lines.erase(lines.begin() + c.first, lines.begin() + c.first + out.size());
-    lines.insert(lines.begin() + c.first, in.begin(), in.end());
-    s->doc.finalNewline = again ? c.finalNewlineAfter : c.finalNewlineBefore;
-    sync_doc_reread(&s->doc);
+    sync_doc_restore(&s->doc, c.lines, side);
+    s->revision = side == SYNC_DOC_AFTER ? c.revisionAfter : c.revisionBefore;
+    // Every text a step leaves was read before, as it is again.
+    std::string error;
+    bool read = sync_doc_read(&s->doc, &error);
+    QUOB_ASSERT(read);
     to->push_back(std::move(from->back()));
     from->pop_back();
     return true;
@@ -63,17 +62,17 @@ static bool editMove(EditSession* s, std::vector<EditChange>* from, std::vector<
 
 bool editUndo(EditSession* s)
 {
-    return editMove(s, &s->undo, &s->redo, false);
+    return editMoveStep(s, &s->undo, &s->redo, SYNC_DOC_BEFORE);
 }
 
 bool editRedo(EditSession* s)
 {
-    return editMove(s, &s->redo, &s->undo, true);
+    return editMoveStep(s, &s->redo, &s->undo, SYNC_DOC_AFTER);
 }
 
 // ---------------------------------------------------------------- session
 
-bool editOpen(EditSession* s, const std::string& text, const std::string& source, std::string* error)
+bool editOpen(EditSession* s, std::string text, const std::string& source, std::string* error)
 {
     SyncDocument doc;
     if (!sync_doc_parse(text, source, &doc, error))
@@ -81,23 +80,39 @@ bool editOpen(EditSession* s, const std::string& text, const std::string& source
     s->doc = std::move(doc);
     s->undo.clear();
     s->redo.clear();
-    s->savedText = text;
+    s->savedText = std::move(text);
+    s->revision = s->savedRevision = ++s->revisions;
     return true;
 }
 
 bool editReplaceText(EditSession* s, const std::string& text, std::string* error)
 {
-    return editApply(s, error, [&](SyncDocument* doc) { return sync_doc_parse(text, doc->source, doc, error); });
+    SyncDocument doc;
+    if (!sync_doc_parse(text, s->doc.source, &doc, error))
+        return false;
+    SyncDocChange change = sync_doc_replace(&s->doc, std::move(doc));
+    if (!sync_doc_unchanged(change))
+        editStep(s, std::move(change));
+    return true;
 }
 
 bool editDirty(const EditSession& s)
 {
-    return sync_doc_text(s.doc) != s.savedText;
+    return s.revision != s.savedRevision;
 }
 
-void editMarkSaved(EditSession* s)
+void editMarkSaved(EditSession* s, std::string text)
 {
-    s->savedText = sync_doc_text(s->doc);
+    s->savedText = std::move(text);
+    s->savedRevision = s->revision;
+}
+
+void editSetSaved(EditSession* s, const std::string& text)
+{
+    if (text == s->savedText && s->savedRevision >= 0)
+        return;  // the same text: the same revision is the saved one
+    s->savedRevision = text == sync_doc_text(s->doc) ? s->revision : -1;
+    s->savedText = text;
 }
 
 // ---------------------------------------------------------------- the grid
@@ -125,10 +140,10 @@ static bool editOutsideCues(const SyncDocument& doc, const std::vector<std::stri
 }
 
 // The index of the named track, its block added when the text has none.
-static int editTrackFor(SyncDocument* doc, const std::string& name, std::string* why)
+static int editTrackFor(const SyncDocument& doc, const std::string& name, SyncDocEdit* edit, std::string* why)
 {
     *why = sync_name_problem(name);
-    return why->empty() ? sync_doc_add_track(doc, name) : -1;
+    return why->empty() ? sync_doc_add_track(doc, name, edit) : -1;
 }
 
 // The interpolation a new value at row takes: the key's own, else that of the
@@ -136,9 +151,9 @@ static int editTrackFor(SyncDocument* doc, const std::string& name, std::string*
 static int editInterpolationAt(const SyncDocument& doc, int track, int row)
 {
     int interpolation = SYNC_HOLD;
-    for (const SyncDocKey& k : doc.tracks[track].keys)
-        if (k.key.row <= row)
-            interpolation = k.key.interpolation;
+    for (size_t k = 0; track < (int)doc.tracks.size() && k < doc.tracks[track].keys.size(); k++)
+        if (doc.tracks[track].keys[k].key.row <= row)
+            interpolation = doc.tracks[track].keys[k].key.interpolation;
     return interpolation;
 }
 
@@ -157,35 +172,38 @@ static int editKeyAt(const SyncDocument& doc, const std::string& name, int row, 
 
 bool editSetValue(EditSession* s, const std::string& track, int row, float value, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
         if (!std::isfinite(value)) {
             *why = "bad value: not a finite number";
             return false;
         }
-        int t = editOutsideCues(*doc, {track}, row, row, why) ? editTrackFor(doc, track, why) : -1;
+        int t = editOutsideCues(doc, {track}, row, row, why) ? editTrackFor(doc, track, edit, why) : -1;
         if (t >= 0)
-            sync_doc_set_key(doc, t, TrackKey{row, value, editInterpolationAt(*doc, t, row)});
+            sync_doc_replace_keys(doc, t, row, row, {TrackKey{row, value, editInterpolationAt(doc, t, row)}}, edit);
         return t >= 0;
     });
 }
 
 bool editDeleteKey(EditSession* s, const std::string& track, int row, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
         int t;
-        return editKeyAt(*doc, track, row, &t, why) >= 0 && sync_doc_delete_key(doc, t, row);
+        if (editKeyAt(doc, track, row, &t, why) < 0)
+            return false;
+        sync_doc_replace_keys(doc, t, row, row, {}, edit);
+        return true;
     });
 }
 
 bool editCycleInterpolation(EditSession* s, const std::string& track, int row, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
-        int t, k = editKeyAt(*doc, track, row, &t, why);
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
+        int t, k = editKeyAt(doc, track, row, &t, why);
         if (k < 0)
             return false;
-        TrackKey key = doc->tracks[t].keys[k].key;
+        TrackKey key = doc.tracks[t].keys[k].key;
         key.interpolation = (key.interpolation + 1) % 4;
-        sync_doc_set_key(doc, t, key);
+        sync_doc_replace_keys(doc, t, row, row, {key}, edit);
         return true;
     });
 }
@@ -193,101 +211,101 @@ bool editCycleInterpolation(EditSession* s, const std::string& track, int row, s
 EditClip editCopy(const EditSession& s, const std::vector<std::string>& tracks, int first, int last)
 {
     EditClip clip = {last - first + 1, std::vector<std::vector<TrackKey>>(tracks.size())};
-    std::vector<SyncTextTrack> shown;
-    std::string error;
-    sync_doc_expand(s.doc, &shown, &error);
     for (size_t i = 0; i < tracks.size(); i++)
-        for (const SyncTextTrack& t : shown)
-            for (const TrackKey& k : t.keys)
-                if (t.name == tracks[i] && first <= k.row && k.row <= last)
-                    clip.columns[i].push_back(TrackKey{k.row - first, k.value, k.interpolation});
+        for (const SyncTextTrack& t : s.doc.expanded) {
+            if (t.name != tracks[i])
+                continue;
+            auto key = std::lower_bound(t.keys.begin(), t.keys.end(), first,
+                                        [](const TrackKey& k, int row) { return k.row < row; });
+            for (; key != t.keys.end() && key->row <= last; key++)
+                clip.columns[i].push_back(TrackKey{key->row - first, key->value, key->interpolation});
+        }
     return clip;
 }
 
-// The rows of the track's keys from first to last, in order (none for a
-// track the text lacks).
-static std::vector<int> editKeyRows(const SyncDocument& doc, int track, long long first, long long last)
-{
-    std::vector<int> rows;
-    for (const SyncDocKey& k : track < 0 ? std::vector<SyncDocKey>() : doc.tracks[track].keys)
-        if (first <= k.key.row && k.key.row <= last)
-            rows.push_back(k.key.row);
-    return rows;
-}
-
 // Removes the keys of rows first..last from the tracks.
-static void editClear(SyncDocument* doc, const std::vector<std::string>& tracks, int first, int last)
+static void editClear(const SyncDocument& doc, const std::vector<std::string>& tracks, int first, int last,
+                      SyncDocEdit* edit)
 {
     for (const std::string& name : tracks) {
-        int t = sync_doc_find_track(*doc, name);
-        for (int row : editKeyRows(*doc, t, first, last))
-            sync_doc_delete_key(doc, t, row);
+        int t = sync_doc_find_track(doc, name);
+        if (t >= 0)
+            sync_doc_replace_keys(doc, t, first, last, {}, edit);
     }
 }
 
 bool editCut(EditSession* s, const std::vector<std::string>& tracks, int first, int last, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
-        if (!editOutsideCues(*doc, tracks, first, last, why))
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
+        if (!editOutsideCues(doc, tracks, first, last, why))
             return false;
-        editClear(doc, tracks, first, last);
+        editClear(doc, tracks, first, last, edit);
         return true;
     });
 }
 
 // Puts a clip's column into the track from row on: keys at the rows it sets
-// are rewritten on their lines, the others of rows row..last removed.
-static bool editPasteColumn(SyncDocument* doc, const std::string& name, const std::vector<TrackKey>& keys, int row,
-                            int last, std::string* why)
+// are rewritten on their lines, the others of rows row..last removed. A
+// column with keys adds its track when the text has none.
+static bool editPasteColumn(const SyncDocument& doc, const std::string& name, const std::vector<TrackKey>& keys, int row,
+                            int last, SyncDocEdit* edit, std::string* why)
 {
-    int t = sync_doc_find_track(*doc, name);
-    for (int at : editKeyRows(*doc, t, row, last))
-        if (std::none_of(keys.begin(), keys.end(), [&](const TrackKey& k) { return k.row == at - row; }))
-            sync_doc_delete_key(doc, t, at);
-    for (const TrackKey& k : keys) {
-        t = editTrackFor(doc, name, why);
-        if (t < 0)
-            return false;
+    int t = keys.empty() ? sync_doc_find_track(doc, name) : editTrackFor(doc, name, edit, why);
+    if (t < 0)
+        return keys.empty();
+    std::vector<TrackKey> placed;
+    for (const TrackKey& k : keys)
         if (0 <= k.row && k.row <= last - row)
-            sync_doc_set_key(doc, t, TrackKey{row + k.row, k.value, k.interpolation});
-    }
+            placed.push_back(TrackKey{row + k.row, k.value, k.interpolation});
+    sync_doc_replace_keys(doc, t, row, last, placed, edit);
     return true;
 }
 
 bool editPaste(EditSession* s, const EditClip& clip, const std::vector<std::string>& tracks, int row,
                std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
         if (clip.rows < 1 || (long long)row + clip.rows - 1 > INT_MAX) {
             *why = "the clip's " + std::to_string(clip.rows) + " rows do not fit from " + editRows(row, row) + " on";
             return false;
         }
         std::vector<std::string> names(tracks.begin(), tracks.begin() + std::min(tracks.size(), clip.columns.size()));
         int last = row + clip.rows - 1;
-        if (!editOutsideCues(*doc, names, row, last, why))
+        if (!editOutsideCues(doc, names, row, last, why))
             return false;
         for (size_t i = 0; i < names.size(); i++)
-            if (!editPasteColumn(doc, names[i], clip.columns[i], row, last, why))
+            if (!editPasteColumn(doc, names[i], clip.columns[i], row, last, edit, why))
                 return false;
         return true;
     });
 }
 
+// The rows of the track's keys from first on, in order (none for a track
+// the text lacks).
+static std::vector<int> editKeyRows(const SyncDocument& doc, int track, long long first)
+{
+    std::vector<int> rows;
+    for (const SyncDocKey& k : track < 0 ? std::vector<SyncDocKey>() : doc.tracks[track].keys)
+        if (first <= k.key.row)
+            rows.push_back(k.key.row);
+    return rows;
+}
+
 // Moves the keys of the tracks after row (at row too when inserting) one row
 // down (by 1) or up (by -1), each on its own line.
-static bool editShift(SyncDocument* doc, const std::vector<std::string>& tracks, int row, int by, std::string* why)
+static bool editShift(const SyncDocument& doc, const std::vector<std::string>& tracks, int row, int by,
+                      SyncDocEdit* edit, std::string* why)
 {
     for (const std::string& name : tracks) {
-        int t = sync_doc_find_track(*doc, name);
-        std::vector<int> rows = editKeyRows(*doc, t, by > 0 ? row : row + 1LL, INT_MAX);
-        if (by > 0 && !rows.empty() && rows.back() == INT_MAX) {
+        int t = sync_doc_find_track(doc, name);
+        if (t < 0)
+            continue;
+        const std::vector<SyncDocKey>& keys = doc.tracks[t].keys;
+        if (by > 0 && !keys.empty() && keys.back().key.row == INT_MAX) {
             *why = "the key at the last row of " + name + " has no row below";
             return false;
         }
-        if (by > 0)
-            std::reverse(rows.begin(), rows.end());
-        for (int at : rows)
-            sync_doc_move_key(doc, t, at, at + by);
+        sync_doc_move_keys(doc, t, by > 0 ? row : row + 1LL, by, edit);
     }
     return true;
 }
@@ -310,7 +328,7 @@ static bool editShiftKeepsCues(const SyncDocument& doc, const std::vector<std::s
                                std::string* why)
 {
     for (const std::string& name : tracks) {
-        std::vector<int> moved = editKeyRows(doc, sync_doc_find_track(doc, name), by > 0 ? row : row + 1LL, INT_MAX);
+        std::vector<int> moved = editKeyRows(doc, sync_doc_find_track(doc, name), by > 0 ? row : row + 1LL);
         for (const SyncDocCue& cue : doc.cues) {
             if (cue.track != name)
                 continue;
@@ -328,23 +346,24 @@ static bool editShiftKeepsCues(const SyncDocument& doc, const std::vector<std::s
 
 bool editInsertRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
-        return editOutsideCues(*doc, tracks, row, row, why) && editShiftKeepsCues(*doc, tracks, row, 1, why) &&
-               editShift(doc, tracks, row, 1, why);
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
+        return editOutsideCues(doc, tracks, row, row, why) && editShiftKeepsCues(doc, tracks, row, 1, why) &&
+               editShift(doc, tracks, row, 1, edit, why);
     });
 }
 
 bool editDeleteRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) {
-        if (!editOutsideCues(*doc, tracks, row, row, why) || !editShiftKeepsCues(*doc, tracks, row, -1, why))
+    return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
+        if (!editOutsideCues(doc, tracks, row, row, why) || !editShiftKeepsCues(doc, tracks, row, -1, why))
             return false;
-        editClear(doc, tracks, row, row);
-        return editShift(doc, tracks, row, -1, why);
+        editClear(doc, tracks, row, row, edit);
+        return editShift(doc, tracks, row, -1, edit, why);
     });
 }
 
 bool editSetCue(EditSession* s, int cue, const std::string& text, std::string* why)
 {
-    return editApply(s, why, [&](SyncDocument* doc) { return sync_doc_set_cue(doc, cue, text, why); });
+    return editApply(s, why,
+                     [&](const SyncDocument& doc, SyncDocEdit* edit) { return sync_doc_set_cue(doc, cue, text, edit, why); });
 }

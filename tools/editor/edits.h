@@ -20,19 +20,23 @@ struct EditPlace {
     int row = -1;
 };
 
-// One step: the lines from first on that the edit replaced, and what it put
-// there (the line lists left out what the two texts share).
+// One step: the lines the edit replaced and what it put there, the
+// document's revision before and after it, and what the editor said of it.
 struct EditChange {
-    int first;
-    std::vector<std::string> before, after;
-    bool finalNewlineBefore, finalNewlineAfter;
+    SyncDocChange lines;
+    int revisionBefore, revisionAfter;
     EditPlace place;
 };
 
 struct EditSession {
     SyncDocument doc;
     std::vector<EditChange> undo, redo;
-    std::string savedText;  // the text as it was last read or saved
+    std::string savedText;  // the text as it was last read or saved: the base of a merge with the file's
+    // Each text the document holds has a revision of its own (an undo gives
+    // the older one back), so that whether it is saved is known without
+    // the text: savedRevision is the one whose text is savedText, -1 when
+    // none is.
+    int revision = 0, savedRevision = 0, revisions = 0;
 };
 
 // A block of keys copied from rows by tracks: rows counted from the block's
@@ -44,14 +48,19 @@ struct EditClip {
 
 // Reads the text into the session, with no steps; false with "SOURCE:LINE:
 // what is wrong" when it does not parse (the session is left as it was).
-bool editOpen(EditSession* s, const std::string& text, const std::string& source, std::string* error);
+bool editOpen(EditSession* s, std::string text, const std::string& source, std::string* error);
 // Replaces the document by another text (one step of undo, as an edit is);
 // false with "SOURCE:LINE: what is wrong" when it does not parse.
 bool editReplaceText(EditSession* s, const std::string& text, std::string* error);
-// Whether the text differs from the one last read or saved.
+// Whether the text differs from the one last read or saved, from the
+// revisions alone: a frame may ask.
 bool editDirty(const EditSession& s);
-// After the text was written to disk: it is the saved one now.
-void editMarkSaved(EditSession* s);
+// After the document's text was written to disk: it is the saved one now.
+void editMarkSaved(EditSession* s, std::string text);
+// The file holds text now (read, merged with, or written by another
+// program): the document is saved while it holds the same, or again when
+// undo brings back the revision that held it.
+void editSetSaved(EditSession* s, const std::string& text);
 
 // The grid's edits: false, with the reason in why, when the edit is refused
 // (rows of a cue, no key to act on, a bad name).

@@ -193,3 +193,24 @@ TEST(EditorFeedback, UndoSaysWhatAndWhereAndGoesThere)
     editorCopy(&v);
     EXPECT_EQ(v.message, "copied 16 rows x 2 tracks");
 }
+
+// The status line's interpolation for a typed value is the one its key gets.
+TEST(EditorFeedback, ATypedValueShowsTheInterpolationItsKeyGets)
+{
+    EditorView v;
+    openText(&v, TEXT);
+    int rot = columnOf(v, "cam.rot");
+    struct Case {
+        int row, chosen, shown;
+    } cases[] = {{3, SYNC_EASE, SYNC_HOLD}, {4, SYNC_EASE, SYNC_EASE}, {4, EDITOR_AS_BEFORE, SYNC_HOLD},
+                 {1, EDITOR_AS_BEFORE, SYNC_LERP}};
+    for (const Case& c : cases) {
+        v.rhythm.interpolation = c.chosen;
+        editorMoveTo(&v, c.row, rot, false);
+        EXPECT_EQ(editorTypedInterpolation(v), c.shown) << c.row;
+        editorType(&v, '5');
+        editorEnter(&v, false);
+        EXPECT_EQ(editorCell(v, rot, c.row).interpolation, c.shown) << c.row << ": the key got it";
+        editorUndo(&v);
+    }
+}

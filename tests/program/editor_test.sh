@@ -209,5 +209,73 @@ case_signals() {
     [ ! -e "$text.unsaved" ] || fail "a recovery file was written without unsaved edits"
 }
 
+# The scripted tasks of authoring by rhythm: each counts the keystrokes and
+# clicks it sends (a chord is one), says the count and fails past its goal.
+strokes=0
+press() {
+    strokes=$((strokes + $#))
+    xdotool key --delay 100 "$@"
+}
+check_strokes() {
+    echo "$1: $strokes keystrokes and clicks (goal: at most $2)"
+    [ "$strokes" -le "$2" ] || fail "$1 took $strokes keystrokes and clicks, more than $2"
+}
+
+# The editor on a copy of the choreography, opened at 0:00 with the keyboard.
+start_task() {
+    start_xvfb
+    copy_choreography
+    start_editor "$text"
+    window=$(wait_editor_window) || fail "no editor window appeared"
+    focus_editor "$window"
+}
+
+# Passes when the save changed the text by exactly the lines given: those it
+# took out ("< LINE") and put in ("> LINE"), as diff writes them.
+expect_diff() {
+    wait_stderr "saved $text" || fail "the task was not saved"
+    diff "$QUOB_CHOREOGRAPHY" "$text" | grep '^[<>]' >"$work/diff"
+    printf '%s\n' "$@" | cmp -s - "$work/diff" || fail "the save changed: $(cat "$work/diff"); expected: $*"
+}
+
+# cam.rot (the first column) swings on every kick of patterns 72-73: the
+# patterns selected, a pulse on the kick line (the amount a tenth of the
+# track's range), saved. One new line, after cam.rot's block.
+case_task_swing() {
+    start_task
+    press ctrl+g 7 2 Return ctrl+g 7 3 shift+Return p ctrl+s
+    expect_diff "> pulse cam.rot 72:00..74:00 0.2 8 X....x..X....x.."
+    [ "$(grep -n '^pulse cam.rot' "$text" | cut -d: -f1)" = \
+        "$(($(grep -n '^    119:63 2.2  hold' "$text" | head -1 | cut -d: -f1) + 1))" ] ||
+        fail "the cue is not right after cam.rot's block"
+    check_strokes "task 1" 15
+    close_editor "$window"
+}
+
+# glow.mult (second from the last column) pulses on every snare of patterns
+# 88-103 with a decay of 6: the section's end selected with Ctrl+Shift+Down,
+# the snare line, one line on its groove (Shift+P: the fills of 95 and 103
+# left out; P writes them as lines of their own), two rows off the decay.
+case_task_snare() {
+    start_task
+    press ctrl+Right Left ctrl+g 8 8 Return ctrl+shift+Down r shift+p alt+Left alt+Left ctrl+s
+    expect_diff "> pulse glow.mult 88:00..104:00 0.1 6 ..X...X...X...X."
+    check_strokes "task 2" 12
+    close_editor "$window"
+}
+
+# cam.dist over 74:00-75:63 nudged up by a coarse step (50: a tenth of its
+# range of 694, rounded), saved; undone and saved again: the same bytes.
+case_task_nudge_undo() {
+    start_task
+    press Right ctrl+g 7 4 Return ctrl+g 7 5 shift+Return shift+alt+Up ctrl+s
+    expect_diff "<     74:00  12   lerp" ">     74:00  62   lerp"
+    press ctrl+z ctrl+s
+    wait_stderr_count "saved $text" 2 || fail "the undo was not saved"
+    cmp -s "$QUOB_CHOREOGRAPHY" "$text" || fail "undone, the text differs: $(diff "$QUOB_CHOREOGRAPHY" "$text")"
+    echo "task 3: $strokes keystrokes and clicks"
+    close_editor "$window"
+}
+
 "case_$1"
 echo "ok: $1"

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "grid_cues.h"
 #include "layout.h"
 #include "sync/data.h"
 #include "sync/rows.h"
@@ -13,6 +14,9 @@ static const ImU32 TEXT = IM_COL32(230, 230, 225, 255), DIM = IM_COL32(120, 122,
                    BOOKMARK = IM_COL32(120, 220, 140, 255), PLAYED = IM_COL32(90, 160, 230, 255);
 
 static const char INTERPOLATION_MARK[] = {' ', '/', '~', '_'};
+// Kick, snare, clap, hats.
+static const ImU32 DRUM_COLOURS[] = {IM_COL32(240, 90, 80, 255), IM_COL32(90, 220, 230, 255),
+                                     IM_COL32(220, 120, 230, 255), IM_COL32(170, 170, 150, 255)};
 
 // Lines every 4 lines, stronger every 16, strongest at each pattern (at a
 // pattern a line, every 16 patterns).
@@ -79,10 +83,8 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
                                   [](const EditorDrumHit& h, int row) { return h.row < row; });
     for (auto h = first; h != v.music.drums.end() && h->row < layoutEndRow(g); ++h) {
         float y = layoutRowY(g, h->row) + g.rowHeight * 0.5f;
-        float x = h->drum == EDITOR_KICK ? barLeft - 4 : barLeft + barWidth + 4;
-        draw->AddCircleFilled(ImVec2(x, y), 3, h->drum == EDITOR_KICK ? IM_COL32(240, 90, 80, 255)
-                                               : h->drum == EDITOR_SNARE ? IM_COL32(90, 220, 230, 255)
-                                                                         : IM_COL32(220, 120, 230, 255));
+        float x = h->drum == EDITOR_KICK ? barLeft - 4 : barLeft + barWidth + (h->drum == EDITOR_HAT ? 1 : 4);
+        draw->AddCircleFilled(ImVec2(x, y), h->drum == EDITOR_HAT ? 1.5f : 3, DRUM_COLOURS[h->drum]);
     }
 }
 
@@ -228,6 +230,15 @@ static bool cellAt(const GridLayout& g, ImVec2 p, int* row, int* column)
     return true;
 }
 
+// The row of the music strip under a point, false off the strip.
+static bool stripAt(const GridLayout& g, ImVec2 p, int* row)
+{
+    if (p.x < g.origin.x - g.stripWidth || p.x >= g.origin.x || p.y < g.origin.y)
+        return false;
+    *row = std::min(g.firstRow + (int)((p.y - g.origin.y) / g.rowHeight), (int)EDITOR_LAST_ROW);
+    return *row < g.firstRow + g.rowCount;
+}
+
 void editorGridMouse(EditorView* v, const GridLayout& g)
 {
     if (!ImGui::IsWindowHovered())
@@ -238,6 +249,11 @@ void editorGridMouse(EditorView* v, const GridLayout& g)
     else if (io.MouseWheel != 0)
         editorScrollLines(v, -(int)(io.MouseWheel * 4));
     int row, column;
+    if (stripAt(g, io.MousePos, &row)) {
+        if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+            editorPickLine(v, row, io.MousePos.x < g.origin.x - g.stripWidth * 0.5f + 21);
+        return;
+    }
     if (!cellAt(g, io.MousePos, &row, &column))
         return;
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "cue_panel.h"
+#include "grid_cues.h"
 #include "key_help.h"
 #include "layout.h"
 #include "sync/text.h"
@@ -81,8 +82,6 @@ void editorDrawPanel(EditorView* v)
     }
 }
 
-static const char* const INTERPOLATION_NAMES[] = {"hold", "lerp", "ease", "square"};
-
 // The view's state when it is not the usual one: the zoom, a filter, a view
 // that does not follow the music, the block's size.
 static std::string viewState(const EditorView& v)
@@ -110,9 +109,9 @@ static bool typing(const EditorView& v)
     } else if (v.viewport.filtering) {
         ImGui::TextColored(colour, "columns named: %s_  (%d shown)", v.viewport.filter.c_str(),
                            (int)editorShownColumns(v).size());
-    } else if (!v.typed.empty() && !v.columns.empty()) {
-        EditorCell cell = editorCell(v, v.column, v.row);
-        ImGui::TextColored(colour, "value: %s_  (%s)", v.typed.c_str(), INTERPOLATION_NAMES[cell.interpolation & 3]);
+    } else if (!v.typed.empty()) {
+        ImGui::TextColored(colour, "value: %s_  (%s)", v.typed.c_str(),
+                           sync_interpolation_name(editorTypedInterpolation(v)));
     } else {
         return false;
     }
@@ -133,6 +132,7 @@ void editorDrawStatus(const EditorView& v)
     ImGui::SameLine(0, 30);
     if (!typing(v))
         ImGui::TextUnformatted(v.message.c_str());
+    ImGui::TextDisabled("%s", editorRhythmReadout(v).c_str());
     std::string notice = editorDiskNotice(v);
     if (!notice.empty())
         ImGui::TextColored(DISK_COLOUR, "%s", notice.c_str());

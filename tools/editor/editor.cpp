@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "grid_cues.h"
 #include "link_server.h"
 #include "recovery.h"
 #include "support/file_read.h"
@@ -225,32 +226,39 @@ void editorBackspace(EditorView* v)
         v->typed.pop_back();
 }
 
-static void editorGoTo(EditorView* v)
+static void editorGoTo(EditorView* v, bool extend)
 {
     v->goingTo = false;
     if (v->typed.empty())
         return;
     // Clamped before it is multiplied: up to 24 digits were typed.
     long pattern = std::min(strtol(v->typed.c_str(), nullptr, 10), (long)EDITOR_LAST_ROW / QUOB_ROWS_PER_PATTERN + 1);
-    editorMoveTo(v, (int)std::min(pattern * QUOB_ROWS_PER_PATTERN, (long)EDITOR_LAST_ROW), v->column, false);
-    v->message = "pattern " + v->typed;
+    long row = pattern * QUOB_ROWS_PER_PATTERN;
+    // A block selected down to a pattern takes the whole of it.
+    if (extend && row > v->row)
+        row += QUOB_ROWS_PER_PATTERN - 1;
+    editorMoveTo(v, (int)std::min(row, (long)EDITOR_LAST_ROW), v->column, extend);
+    v->message = (extend ? "selected through pattern " : "pattern ") + v->typed;
     v->typed.clear();
 }
 
-void editorEnter(EditorView* v)
+void editorEnter(EditorView* v, bool extend)
 {
     if (v->goingTo)
-        return editorGoTo(v);
+        return editorGoTo(v, extend);
     if (v->typed.empty() || !v->loadProblem.empty())
         return;
     char* end = nullptr;
     float value = strtof(v->typed.c_str(), &end);
     std::string why;
-    if (*end || !std::isfinite(value))
+    if (*end || !std::isfinite(value)) {
         v->message = "\"" + v->typed + "\" is not a number";
-    else
-        editorFinishEdit(v, editSetValue(&v->session, cursorTrack(*v), v->row, value, &why), why,
-                   cursorTrack(*v) + " = " + v->typed);
+    } else {
+        bool done = editSetValue(&v->session, cursorTrack(*v), v->row, value, &why, v->rhythm.interpolation);
+        editorFinishEdit(v, done, why, cursorTrack(*v) + " = " + v->typed);
+        if (done && (v->rhythm.step || v->rhythm.toHit))
+            editorMoveTo(v, editorStepRow(v->music, v->rhythm, v->row), v->column, false);
+    }
     v->typed.clear();
 }
 
@@ -264,6 +272,8 @@ void editorEscape(EditorView* v)
 
 void editorDelete(EditorView* v)
 {
+    if (editorDeleteCues(v))
+        return;
     std::string why;
     if (v->selecting) {
         int r0, r1, c0, c1;
@@ -420,6 +430,15 @@ EditorCell editorCell(const EditorView& v, int column, int row)
     else if (at != t.keys.begin())
         cell.interpolation = (at - 1)->interpolation;
     return cell;
+}
+
+int editorTypedInterpolation(const EditorView& v)
+{
+    if (v.columns.empty())
+        return SYNC_HOLD;
+    EditorCell cell = editorCell(v, v.column, v.row);
+    bool fresh = v.rhythm.interpolation >= SYNC_HOLD && v.rhythm.interpolation <= SYNC_SQUARE;
+    return cell.key || !fresh ? cell.interpolation : v.rhythm.interpolation;
 }
 
 void editorGrabKey(EditorView* v, int column, int row)

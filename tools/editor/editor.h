@@ -12,6 +12,7 @@
 #include "disk.h"
 #include "edits.h"
 #include "music_strip.h"
+#include "rhythm.h"
 #include "transport.h"
 #include "viewport.h"
 #include "sync/music.h"
@@ -27,6 +28,13 @@ struct EditorDrag {
     int toRow = -1;
     float value = 0;
     int revision = 0;  // of the document when it was taken
+};
+
+// Cues a first Delete said it would remove, at the document's revision then:
+// a second Delete over the same removes them.
+struct EditorCueDelete {
+    std::vector<int> cues;
+    int revision = -1;
 };
 
 struct EditorLink;
@@ -60,6 +68,8 @@ struct EditorView {
     int cueRevision = -1;  // the document's revision cueText was taken at
     std::string cueText;  // the cue's text as it is being edited
     EditorDrag drag;
+    EditorRhythm rhythm;  // the drum line, the edit step, new keys' interpolation
+    EditorCueDelete cueDelete;
     std::string message;
 
     MusicStrip music;
@@ -103,7 +113,9 @@ void editorServeLink(EditorView* v, EditorLink* link, uint32_t now);
 // something. A value typed is set by editorEnter.
 void editorType(EditorView* v, char c);
 void editorBackspace(EditorView* v);
-void editorEnter(EditorView* v);
+// A key set moves the cursor down by the edit step; in a go-to, extend
+// selects from the cursor through the pattern.
+void editorEnter(EditorView* v, bool extend = false);
 void editorEscape(EditorView* v);
 void editorDelete(EditorView* v);
 void editorCycle(EditorView* v);
@@ -146,3 +158,6 @@ struct EditorCell {
     int interpolation;
 };
 EditorCell editorCell(const EditorView& v, int column, int row);
+// The interpolation a value typed at the cursor gives its key: the key's
+// own, else the one chosen for new keys, else that of the key before.
+int editorTypedInterpolation(const EditorView& v);

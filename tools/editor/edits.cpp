@@ -19,13 +19,7 @@ static void editStep(EditSession* s, SyncDocChange change)
     s->redo.clear();
 }
 
-// An edit gathers its changes of the lines on the document as it is; they
-// are made in one pass and the text is read once. It is refused when the
-// edit refuses or when the show could not read the text it makes (the lines
-// go back as they were); an edit that changes nothing is no step.
-using EditGather = std::function<bool(const SyncDocument&, SyncDocEdit*)>;
-
-static bool editApply(EditSession* s, std::string* why, const EditGather& edit)
+bool editApply(EditSession* s, std::string* why, const EditGather& edit)
 {
     SyncDocEdit gathered;
     why->clear();
@@ -170,7 +164,7 @@ static int editKeyAt(const SyncDocument& doc, const std::string& name, int row, 
     return key;
 }
 
-bool editSetValue(EditSession* s, const std::string& track, int row, float value, std::string* why)
+bool editSetValue(EditSession* s, const std::string& track, int row, float value, std::string* why, int fresh)
 {
     return editApply(s, why, [&](const SyncDocument& doc, SyncDocEdit* edit) {
         if (!std::isfinite(value)) {
@@ -178,9 +172,12 @@ bool editSetValue(EditSession* s, const std::string& track, int row, float value
             return false;
         }
         int t = editOutsideCues(doc, {track}, row, row, why) ? editTrackFor(doc, track, edit, why) : -1;
-        if (t >= 0)
-            sync_doc_replace_keys(doc, t, row, row, {TrackKey{row, value, editInterpolationAt(doc, t, row)}}, edit);
-        return t >= 0;
+        if (t < 0)
+            return false;
+        bool known = t < (int)doc.tracks.size() && sync_doc_find_key(doc, t, row) >= 0;
+        int interpolation = !known && fresh >= 0 ? fresh : editInterpolationAt(doc, t, row);
+        sync_doc_replace_keys(doc, t, row, row, {TrackKey{row, value, interpolation}}, edit);
+        return true;
     });
 }
 

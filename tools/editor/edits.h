@@ -7,6 +7,7 @@
 // which cue line to edit instead. Every edit is one step of undo, however many
 // lines it changes; an edit that changes nothing is no step.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,8 @@ void editSetSaved(EditSession* s, const std::string& text);
 // (rows of a cue, no key to act on, a bad name).
 //
 // Sets the value at row: the key's own interpolation when there is one, else
-// that of the key before it, else hold.
-bool editSetValue(EditSession* s, const std::string& track, int row, float value, std::string* why);
+// fresh (when it is one: 0 to 3), else that of the key before it, else hold.
+bool editSetValue(EditSession* s, const std::string& track, int row, float value, std::string* why, int fresh = -1);
 bool editDeleteKey(EditSession* s, const std::string& track, int row, std::string* why);
 // hold, lerp, ease, square, then hold again.
 bool editCycleInterpolation(EditSession* s, const std::string& track, int row, std::string* why);
@@ -91,6 +92,13 @@ bool editInsertRow(EditSession* s, const std::vector<std::string>& tracks, int r
 bool editDeleteRow(EditSession* s, const std::vector<std::string>& tracks, int row, std::string* why);
 // Replaces the text of cue number cue (in the document's order).
 bool editSetCue(EditSession* s, int cue, const std::string& text, std::string* why);
+
+// An edit gathers its changes of the lines on the document as it is; they
+// are made in one pass and the text is read once. It is refused when the
+// edit refuses or when the show could not read the text it makes (the lines
+// go back as they were); an edit that changes nothing is no step.
+using EditGather = std::function<bool(const SyncDocument&, SyncDocEdit*)>;
+bool editApply(EditSession* s, std::string* why, const EditGather& edit);
 
 // false when there is nothing to undo or redo.
 bool editUndo(EditSession* s);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "grid_cues.h"
+#include "nudge.h"
 #include "recovery.h"
 #include "sync/music.h"
 
@@ -15,6 +17,34 @@ static bool shift(const SDL_Keysym& key)
     return (key.mod & KMOD_SHIFT) != 0;
 }
 
+static bool alt(const SDL_Keysym& key)
+{
+    return (key.mod & KMOD_ALT) != 0;
+}
+
+// Alt with an arrow: Up/Down nudge the block's keys or its cues' amount,
+// Left/Right the cues' decay; Shift makes the step coarse, Ctrl fine.
+static bool nudgeKey(EditorView* v, const SDL_Keysym& key)
+{
+    if (!alt(key))
+        return false;
+    int size = shift(key) ? EDIT_NUDGE_COARSE : control(key) ? EDIT_NUDGE_FINE : EDIT_NUDGE_NORMAL;
+    switch (key.sym) {
+    case SDLK_UP: editorNudge(v, 1, size, false); return true;
+    case SDLK_DOWN: editorNudge(v, -1, size, false); return true;
+    case SDLK_RIGHT: editorNudge(v, 1, size, true); return true;
+    case SDLK_LEFT: editorNudge(v, -1, size, true); return true;
+    default: return false;
+    }
+}
+
+// The first or last column shown.
+static int endColumn(const EditorView& v, bool last)
+{
+    std::vector<int> visible = editorVisibleColumns(v.columns, v.folded);
+    return visible.empty() ? 0 : last ? visible.back() : visible.front();
+}
+
 // The cursor keys; true when the key was one.
 static bool moveKey(EditorView* v, const SDL_Keysym& key)
 {
@@ -26,12 +56,18 @@ static bool moveKey(EditorView* v, const SDL_Keysym& key)
     case SDLK_PAGEDOWN: row += EDITOR_PAGE_ROWS * line; break;
     case SDLK_HOME: row = 0; break;
     case SDLK_END: row = EDITOR_LAST_ROW; break;
-    case SDLK_LEFT: column = editorStepColumn(*v, -1); break;
-    case SDLK_RIGHT: column = editorStepColumn(*v, 1); break;
+    case SDLK_LEFT: column = control(key) ? endColumn(*v, false) : editorStepColumn(*v, -1); break;
+    case SDLK_RIGHT: column = control(key) ? endColumn(*v, true) : editorStepColumn(*v, 1); break;
     default: return false;
     }
     if (control(key) && (key.sym == SDLK_UP || key.sym == SDLK_DOWN))
         row = musicStripSectionStep(v->music, v->row, key.sym == SDLK_UP ? -1 : 1);
+    // A block selected down a section ends on its last row (the last section
+    // on the show's).
+    if (control(key) && shift(key) && key.sym == SDLK_DOWN) {
+        int next = musicStripSectionStep(v->music, v->row + 1, 1);
+        row = next > v->row + 1 ? next - 1 : EDITOR_LAST_ROW;
+    }
     editorMoveTo(v, row, column, shift(key));
     return true;
 }
@@ -97,14 +133,36 @@ static bool filterKey(EditorView* v, const SDL_Keysym& key)
     return true;
 }
 
+// The keys of the rhythm: cues from the grid, the drum line, the edit step
+// and new keys' interpolation.
+static bool rhythmKey(EditorView* v, const SDL_Keysym& key)
+{
+    switch (key.sym) {
+    case SDLK_p: editorMakeCue(v, false, shift(key)); return true;
+    case SDLK_w: editorMakeCue(v, true, true); return true;
+    case SDLK_r: editorRhythmLine(&v->rhythm, shift(key) ? -1 : 1); return true;
+    case SDLK_LEFTBRACKET: editorRhythmStep(&v->rhythm, -1, shift(key)); return true;
+    case SDLK_RIGHTBRACKET: editorRhythmStep(&v->rhythm, 1, shift(key)); return true;
+    case SDLK_h: v->rhythm.toHit = !v->rhythm.toHit; return true;
+    case SDLK_i:
+        if (!shift(key))
+            return false;
+        editorRhythmInterpolation(&v->rhythm);
+        return true;
+    default: return false;
+    }
+}
+
 void editorKey(EditorView* v, const SDL_Keysym& key)
 {
-    if (filterKey(v, key) || controlKey(v, key) || moveKey(v, key))
+    if (filterKey(v, key) || nudgeKey(v, key) || controlKey(v, key) || moveKey(v, key))
         return;
     if (char c = typedChar(key))
         return editorType(v, c);
+    if (rhythmKey(v, key))
+        return;
     switch (key.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: editorEnter(v); break;
+    case SDLK_RETURN: case SDLK_KP_ENTER: editorEnter(v, shift(key)); break;
     case SDLK_BACKSPACE: v->typed.empty() && !v->goingTo ? editorColumnsBack(v) : editorBackspace(v); break;
     case SDLK_SLASH: case SDLK_KP_DIVIDE: editorStartFilter(v); break;
     case SDLK_ESCAPE: editorEscape(v); break;

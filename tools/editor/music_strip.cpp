@@ -60,9 +60,10 @@ static void readDrums(MusicStrip* m)
     }
     for (const NoteEvent& e : events) {
         int drum = e.instrument == MUSIC_KICK ? EDITOR_KICK : e.instrument == MUSIC_SNARE ? EDITOR_SNARE
-                   : e.instrument == MUSIC_CLAP ? EDITOR_CLAP : -1;
+                   : e.instrument == MUSIC_CLAP ? EDITOR_CLAP
+                   : e.instrument == MUSIC_HAT || e.instrument == MUSIC_OPEN_HAT ? EDITOR_HAT : -1;
         if (drum >= 0)
-            m->drums.push_back(EditorDrumHit{e.row, drum});
+            m->drums.push_back(EditorDrumHit{e.row, drum, e.velocity});
     }
 }
 

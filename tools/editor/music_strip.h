@@ -8,11 +8,12 @@
 
 #include "structure.h"
 
-enum EditorDrum { EDITOR_KICK, EDITOR_SNARE, EDITOR_CLAP };
+enum EditorDrum { EDITOR_KICK, EDITOR_SNARE, EDITOR_CLAP, EDITOR_HAT };
 
 struct EditorDrumHit {
     int row;
     int drum;  // EditorDrum
+    float velocity = 1;  // 0..1, as the sequence plays it
 };
 
 struct MusicStrip {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -75,11 +76,18 @@ void editorDrawPanel(EditorView* v)
         ImGui::TextColored(ImVec4(1, 0.6f, 0.45f, 1), "%s", note.c_str());
     if (!ImGui::CollapsingHeader("Keys", ImGuiTreeNodeFlags_DefaultOpen))
         return;
+    // The effects in a column right of the widest keys, wrapped at the edge.
+    float keysWidth = 0;
+    for (size_t i = 0; i < editorKeyHelpCount; i++)
+        keysWidth = std::max(keysWidth, ImGui::CalcTextSize(editorKeyHelp[i].keys).x);
+    float effectX = ImGui::GetCursorPosX() + keysWidth + ImGui::GetStyle().ItemSpacing.x * 2;
+    ImGui::PushTextWrapPos(0);
     for (size_t i = 0; i < editorKeyHelpCount; i++) {
         ImGui::TextUnformatted(editorKeyHelp[i].keys);
-        ImGui::SameLine(222);
+        ImGui::SameLine(effectX);
         ImGui::TextDisabled("%s", editorKeyHelp[i].effect);
     }
+    ImGui::PopTextWrapPos();
 }
 
 // The view's state when it is not the usual one: the zoom, a filter, a view

@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <cstring>
 #include <imgui.h>
@@ -39,6 +41,13 @@ bool editorOpenWindow(EditorWindow* w, const std::string& title, int width, int 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // No taller or wider than the desktop leaves room for: a window centred
+    // past the top edge would hide the message line.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
     w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!w->window || !(w->context = SDL_GL_CreateContext(w->window)))

@@ -143,9 +143,10 @@ act() {
 
 # Zoomed out to a pattern a line, a click on the finale in the overview beside
 # the grid takes the view there; the cursor stays, and the linked show with
-# it. The overview is the strip at the grid's right edge (x 812-890 of the
-# 1280x760 window), the whole show from its top (y 32) to its bottom (y 580):
-# the finale, patterns 72-103, is y 362-510.
+# it. The overview is the strip at the grid's right edge (x 812-890 of a
+# window 1280 wide), the whole show from its top (y 32) to 180 pixels above
+# the window's bottom: the click is at pattern 88 of 119.5, in the finale
+# (patterns 72-103).
 case_overview() {
     start_both
     pause_in_editor
@@ -156,7 +157,9 @@ case_overview() {
     actions=0
     act key ctrl+bracketright ctrl+bracketright ctrl+bracketright ctrl+bracketright ctrl+bracketright
     wait_line "$work/editor.stderr" "64 rows a line" 10 || fail "no pattern a line: $(cat "$work/editor.stderr")"
-    act click 850 430
+    local height
+    height=$(window_size "$editor" | cut -dx -f2)
+    act click 850 $((32 + (height - 212) * 880 / 1195))
     wait_line "$work/editor.stderr" "view at [0-9:]* (finale); the cursor stays at 10:00" 10 ||
         fail "the view did not go to the finale: $(tail -3 "$work/editor.stderr")"
     echo "task: the finale in the overview in $actions keystrokes and clicks"

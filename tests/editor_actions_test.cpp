@@ -11,25 +11,7 @@
 #include "editor.h"
 #include "keys.h"
 #include "sync/text_load.h"
-#include "temp_dir.h"
-
-// A view of the text, written to a file of the test's own folder.
-static void openText(EditorView* v, const std::string& text)
-{
-    std::filesystem::path path = testTempDir() / "notes.txt";
-    writeFile(path, text);
-    editorOpen(v, path.string());
-    EXPECT_EQ(v->loadProblem, "");
-}
-
-static int columnOf(const EditorView& v, const std::string& track)
-{
-    for (size_t c = 0; c < v.columns.size(); c++)
-        if (v.columns[c].name == track)
-            return (int)c;
-    ADD_FAILURE() << "no column " << track;
-    return 0;
-}
+#include "editor_text.h"
 
 static bool hasNote(const std::vector<std::string>& notes, const std::string& part)
 {
@@ -135,7 +117,7 @@ TEST(EditorCurveDrag, IsOneEditWhenDroppedAndNoneOnAChangedDocument)
     editorGrabKey(&v, rot, 64);
     EXPECT_EQ(v.row, 64);
     for (float value : {3.5f, 4.0f, 4.5f})
-        editorDragKey(&v, value);
+        editorDragKey(&v, value, 64);
     editorDropKey(&v);
     EXPECT_EQ(editorCell(v, rot, 64).value, 4.5f);
     EXPECT_EQ(v.session.undo.size(), 1u);
@@ -143,7 +125,7 @@ TEST(EditorCurveDrag, IsOneEditWhenDroppedAndNoneOnAChangedDocument)
     EXPECT_EQ(editorCell(v, rot, 64).value, 3.0f);
 
     editorGrabKey(&v, rot, 64);
-    editorDragKey(&v, 9.0f);
+    editorDragKey(&v, 9.0f, 64);
     editorRedo(&v);
     editorDropKey(&v);
     EXPECT_EQ(editorCell(v, rot, 64).value, 4.5f);

@@ -126,6 +126,50 @@ case_restart() {
     end_both
 }
 
+# Sends keys and clicks to the editor, counting them in $actions (a chord
+# such as ctrl+bracketright is one): "key K..." or "click X Y" (in the window).
+act() {
+    if [ "$1" = click ]; then
+        xdotool windowraise "$editor"  # the show's window opens over it
+        sleep 0.3
+        xdotool mousemove --window "$editor" "$2" "$3" click 1
+        actions=$((actions + 1))
+    else
+        shift
+        xdotool key --delay 80 "$@"
+        actions=$((actions + $#))
+    fi
+}
+
+# Zoomed out to a pattern a line, a click on the finale in the overview beside
+# the grid takes the view there; the cursor stays, and the linked show with
+# it. The overview is the strip at the grid's right edge (x 812-890 of a
+# window 1280 wide), the whole show from its top (y 32) to 180 pixels above
+# the window's bottom: the click is at pattern 88 of 119.5, in the finale
+# (patterns 72-103).
+case_overview() {
+    start_both
+    pause_in_editor
+    xdotool key ctrl+g 1 0 Return
+    wait_line "$work/stderr" "link: ROW 640.00 paused" 10 || fail "the show did not go to pattern 10"
+    local received
+    received=$(count_lines "$work/stderr" "link: ROW")
+    actions=0
+    act key ctrl+bracketright ctrl+bracketright ctrl+bracketright ctrl+bracketright ctrl+bracketright
+    wait_line "$work/editor.stderr" "64 rows a line" 10 || fail "no pattern a line: $(cat "$work/editor.stderr")"
+    local height
+    height=$(window_size "$editor" | cut -dx -f2)
+    act click 850 $((32 + (height - 212) * 880 / 1195))
+    wait_line "$work/editor.stderr" "view at [0-9:]* (finale); the cursor stays at 10:00" 10 ||
+        fail "the view did not go to the finale: $(tail -3 "$work/editor.stderr")"
+    echo "task: the finale in the overview in $actions keystrokes and clicks"
+    sleep 1
+    [ "$(count_lines "$work/stderr" "link: ROW")" = "$received" ] ||
+        fail "the view moved the show: $(grep "link: ROW" "$work/stderr" | tail -3)"
+    [ "$actions" -le 6 ] || fail "$actions keystrokes and clicks, more than 6"
+    end_both
+}
+
 # With a key on both ends, a show with another one is refused on both sides
 # with one line each, and nothing reaches it.
 case_key() {

@@ -14,6 +14,7 @@ static void gridAndCurves(EditorView* v, ImVec2 size)
     editorDrawStrip(*v, g, draw);
     editorDrawGrid(*v, g, draw);
     editorGridMouse(v, g);
+    editorDrawOverview(v, g, draw);
     ImGui::EndChild();
     ImGui::BeginChild("curves", ImVec2(size.x, CURVE_HEIGHT - 4), false, ImGuiWindowFlags_NoScrollbar);
     editorDrawCurves(v, g, ImGui::GetCursorScreenPos(), ImGui::GetContentRegionAvail());

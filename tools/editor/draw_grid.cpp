@@ -18,23 +18,45 @@ static const char INTERPOLATION_MARK[] = {' ', '/', '~', '_'};
 static const ImU32 DRUM_COLOURS[] = {IM_COL32(240, 90, 80, 255), IM_COL32(90, 220, 230, 255),
                                      IM_COL32(220, 120, 230, 255), IM_COL32(170, 170, 150, 255)};
 
-// Lines every 4 rows, stronger every 16, strongest at each pattern.
-static ImU32 rowLineColour(int row)
+// Lines every 4 lines, stronger every 16, strongest at each pattern (at a
+// pattern a line, every 16 patterns).
+static ImU32 rowLineColour(int row, int zoom)
 {
-    return row % QUOB_ROWS_PER_PATTERN == 0 ? IM_COL32(150, 150, 160, 160)
-           : row % 16 == 0 ? IM_COL32(110, 110, 120, 110)
-                           : IM_COL32(80, 80, 90, 60);
+    return row % std::max((int)QUOB_ROWS_PER_PATTERN, 16 * zoom) == 0 ? IM_COL32(150, 150, 160, 160)
+           : row % (16 * zoom) == 0                                  ? IM_COL32(110, 110, 120, 110)
+                                                                     : IM_COL32(80, 80, 90, 60);
+}
+
+// Calls line(row) for the first row of each line on screen.
+template <typename Line> static void eachLine(const GridLayout& g, Line line)
+{
+    for (int r = g.firstRow; r < layoutEndRow(g); r += g.zoom)
+        line(r);
+}
+
+static bool lineHolds(const GridLayout& g, int line, int row)
+{
+    return row >= line && row < line + g.zoom;
 }
 
 static void drawRowLines(const EditorView& v, const GridLayout& g, ImDrawList* draw, float right)
 {
-    for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++) {
+    eachLine(g, [&](int r) {
         float y = layoutRowY(g, r);
-        if (r == v.row)
+        if (lineHolds(g, r, v.row))
             draw->AddRectFilled(ImVec2(g.origin.x - g.stripWidth, y), ImVec2(right, y + g.rowHeight), CURSOR_ROW);
-        if (r % 4 == 0)
-            draw->AddLine(ImVec2(g.origin.x - g.stripWidth, y), ImVec2(right, y), rowLineColour(r));
-    }
+        if (r % (4 * g.zoom) == 0)
+            draw->AddLine(ImVec2(g.origin.x - g.stripWidth, y), ImVec2(right, y), rowLineColour(r, g.zoom));
+    });
+}
+
+// The loudest row of the line.
+static float linePeak(const EditorView& v, const GridLayout& g, int line)
+{
+    float peak = 0;
+    for (int r = line; r < line + g.zoom && r < (int)v.music.peaks.size(); r++)
+        peak = std::max(peak, v.music.peaks[r]);
+    return peak;
 }
 
 // The row label, the soundtrack's level as a bar and the drum hits as ticks:
@@ -43,21 +65,23 @@ void editorDrawStrip(const EditorView& v, const GridLayout& g, ImDrawList* draw)
 {
     float left = g.origin.x - g.stripWidth, barLeft = left + 50, barWidth = g.stripWidth - 58;
     bool peaks = v.music.ready && !v.music.peaks.empty();
-    for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++) {
+    eachLine(g, [&](int r) {
         float y = layoutRowY(g, r);
         char label[16];
         snprintf(label, sizeof label, "%6s", sync_format_row(r).c_str());
-        draw->AddText(ImVec2(left + 2, y + 1), v.bookmarks.count(r) ? BOOKMARK : r % 16 ? DIM : TEXT, label);
-        if (r >= v.transport.loopStart && r < v.transport.loopEnd)
+        auto mark = v.bookmarks.lower_bound(r);
+        bool bookmark = mark != v.bookmarks.end() && lineHolds(g, r, *mark);
+        draw->AddText(ImVec2(left + 2, y + 1), bookmark ? BOOKMARK : r % (16 * g.zoom) ? DIM : TEXT, label);
+        if (r + g.zoom > v.transport.loopStart && r < v.transport.loopEnd)
             draw->AddRectFilled(ImVec2(left, y), ImVec2(left + 2, y + g.rowHeight), BOOKMARK);
         if (peaks && r < (int)v.music.peaks.size()) {
-            float half = v.music.peaks[r] * barWidth * 0.5f, mid = barLeft + barWidth * 0.5f;
+            float half = linePeak(v, g, r) * barWidth * 0.5f, mid = barLeft + barWidth * 0.5f;
             draw->AddRectFilled(ImVec2(mid - half, y + 2), ImVec2(mid + half + 1, y + g.rowHeight - 2), PLAYED);
         }
-    }
+    });
     auto first = std::lower_bound(v.music.drums.begin(), v.music.drums.end(), g.firstRow,
                                   [](const EditorDrumHit& h, int row) { return h.row < row; });
-    for (auto h = first; h != v.music.drums.end() && h->row < g.firstRow + g.rowCount; ++h) {
+    for (auto h = first; h != v.music.drums.end() && h->row < layoutEndRow(g); ++h) {
         float y = layoutRowY(g, h->row) + g.rowHeight * 0.5f;
         float x = h->drum == EDITOR_KICK ? barLeft - 4 : barLeft + barWidth + (h->drum == EDITOR_HAT ? 1 : 4);
         draw->AddCircleFilled(ImVec2(x, y), h->drum == EDITOR_HAT ? 1.5f : 3, DRUM_COLOURS[h->drum]);
@@ -69,15 +93,17 @@ static void drawSections(const EditorView& v, const GridLayout& g, ImDrawList* d
 {
     for (const Section& s : v.music.song.sections) {
         int row = s.first * QUOB_ROWS_PER_PATTERN;
-        if (row >= g.firstRow && row < g.firstRow + g.rowCount) {
+        if (row >= g.firstRow && row < layoutEndRow(g)) {
             float y = layoutRowY(g, row);
             draw->AddLine(ImVec2(g.origin.x, y), ImVec2(right, y), SECTION, 2);
             draw->AddText(ImVec2(g.marksX, y + 1), SECTION, s.name.c_str());
         }
     }
+    if (g.zoom >= 16)  // a line holds a section's name and its hits: the names alone
+        return;
     for (const Hit& h : v.music.song.hits) {
         int row = h.pattern * QUOB_ROWS_PER_PATTERN + (h.kind == MUSIC_HIT_FILL ? MUSIC_FILL_ROW : h.kind == MUSIC_HIT_STOP ? MUSIC_STOP_ROW : 0);
-        if (row >= g.firstRow && row < g.firstRow + g.rowCount)
+        if (row >= g.firstRow && row < layoutEndRow(g))
             draw->AddText(ImVec2(g.marksX, layoutRowY(g, row) + 1 + (row % QUOB_ROWS_PER_PATTERN == 0 ? g.rowHeight : 0)), SECTION,
                           musicHitNames[h.kind]);
     }
@@ -100,15 +126,48 @@ static void drawHeaders(const EditorView& v, const GridLayout& g, ImDrawList* dr
     }
 }
 
+static bool lineCued(const EditorView& v, const GridLayout& g, int column, int line)
+{
+    for (const auto& rows : v.cueRows[column])
+        if (rows.first < line + g.zoom && rows.second > line)
+            return true;
+    return false;
+}
+
+// A line of many rows: how many keys it holds and the range of their
+// values, or the value it starts with when it holds none.
+static void lineText(const EditorView& v, const GridLayout& g, int column, int line, char* text, size_t size,
+                     ImU32* colour)
+{
+    EditorLineKeys keys = editorLineKeys(v, column, line, g.zoom);
+    bool cued = lineCued(v, g, column, line);
+    if (v.expandedOf[column] < 0) {
+        snprintf(text, size, "  .");
+        *colour = NONE;
+    } else if (keys.count == 0) {
+        snprintf(text, size, "%s", editorValueText(keys.low).c_str());
+        *colour = cued ? CUE_DIM : DIM;
+    } else if (keys.count == 1) {
+        snprintf(text, size, "%s*", editorValueText(keys.low).c_str());
+        *colour = cued ? CUE : TEXT;
+    } else {
+        snprintf(text, size, "%d: %s..%s", keys.count, editorValueText(keys.low).c_str(),
+                 editorValueText(keys.high).c_str());
+        *colour = cued ? CUE : TEXT;
+    }
+}
+
 static void drawCell(const EditorView& v, const GridLayout& g, ImDrawList* draw, int i, int row)
 {
     const EditorColumn& c = v.columns[g.columns[i]];
     if (v.folded.count(c.group))
         return;
-    EditorCell cell = editorCell(v, g.columns[i], row);
-    char text[32];
+    char text[64];
     ImU32 colour;
-    if (!cell.known) {
+    EditorCell cell = editorCell(v, g.columns[i], row);
+    if (g.zoom > 1) {
+        lineText(v, g, g.columns[i], row, text, sizeof text, &colour);
+    } else if (!cell.known) {
         snprintf(text, sizeof text, "  .");
         colour = NONE;
     } else if (cell.key) {
@@ -134,7 +193,8 @@ static void drawSelection(const EditorView& v, const GridLayout& g, ImDrawList* 
         int column = g.columns[i];
         float x = layoutColumnX(g, i);
         if (v.selecting && column >= c0 && column <= c1) {
-            float top = layoutRowY(g, std::max(r0, g.firstRow)), bottom = layoutRowY(g, std::min(r1 + 1, g.firstRow + g.rowCount));
+            float top = layoutRowY(g, std::max(r0, g.firstRow));
+            float bottom = layoutRowY(g, std::min(r1, layoutEndRow(g) - 1)) + g.rowHeight;
             if (bottom > top)
                 draw->AddRectFilled(ImVec2(x, top), ImVec2(x + g.columnWidth, bottom), SELECTED);
         }
@@ -152,8 +212,7 @@ void editorDrawGrid(const EditorView& v, const GridLayout& g, ImDrawList* draw)
     drawSelection(v, g, draw);
     drawHeaders(v, g, draw);
     for (int i = 0; i < (int)g.columns.size(); i++)
-        for (int r = g.firstRow; r < g.firstRow + g.rowCount && r <= EDITOR_LAST_ROW; r++)
-            drawCell(v, g, draw, i, r);
+        eachLine(g, [&](int r) { drawCell(v, g, draw, i, r); });
     drawSections(v, g, draw, right);
 }
 
@@ -163,8 +222,8 @@ static bool cellAt(const GridLayout& g, ImVec2 p, int* row, int* column)
     if (p.x < g.origin.x || p.y < g.origin.y)
         return false;
     int i = (int)((p.x - g.origin.x) / g.columnWidth);
-    int r = g.firstRow + (int)((p.y - g.origin.y) / g.rowHeight);
-    if (i >= (int)g.columns.size() || r >= g.firstRow + g.rowCount)
+    int r = g.firstRow + (int)((p.y - g.origin.y) / g.rowHeight) * g.zoom;
+    if (i >= (int)g.columns.size() || r >= g.firstRow + g.rowCount * g.zoom)
         return false;
     *row = std::min(r, (int)EDITOR_LAST_ROW);
     *column = g.columns[i];
@@ -185,8 +244,10 @@ void editorGridMouse(EditorView* v, const GridLayout& g)
     if (!ImGui::IsWindowHovered())
         return;
     ImGuiIO& io = ImGui::GetIO();
-    if (io.MouseWheel != 0)
-        editorMoveTo(v, v->row - (int)(io.MouseWheel * 4), v->column, false);
+    if (io.MouseWheel != 0 && io.KeyCtrl)
+        editorZoom(v, io.MouseWheel > 0 ? -1 : 1);
+    else if (io.MouseWheel != 0)
+        editorScrollLines(v, -(int)(io.MouseWheel * 4));
     int row, column;
     if (stripAt(g, io.MousePos, &row)) {
         if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
@@ -197,6 +258,11 @@ void editorGridMouse(EditorView* v, const GridLayout& g)
         return;
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
         editorMoveTo(v, row, column, io.KeyShift);
-    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Left) && (row != v->row || column != v->column))
+    if (!ImGui::IsMouseDragging(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        return;
+    // Dragged down over lines of many rows, the block takes the last line whole.
+    if (row >= (v->selecting ? v->anchorRow : v->row))
+        row = std::min(row + g.zoom - 1, (int)EDITOR_LAST_ROW);
+    if (row != v->row || column != v->column)
         editorMoveTo(v, row, column, true);
 }

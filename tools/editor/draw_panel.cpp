@@ -90,22 +90,55 @@ void editorDrawPanel(EditorView* v)
     ImGui::PopTextWrapPos();
 }
 
+// The view's state when it is not the usual one: the zoom, a filter, a view
+// that does not follow the music, the block's size.
+static std::string viewState(const EditorView& v)
+{
+    std::string state;
+    int zoom = editorZoomRows(v.viewport);
+    if (zoom > 1)
+        state += "  " + std::to_string(zoom) + " rows a line";
+    if (!v.viewport.filter.empty() && !v.viewport.filtering)
+        state += "  filter \"" + v.viewport.filter + "\"";
+    if (!v.viewport.follow)
+        state += "  view stays";
+    if (v.selecting)
+        state += "  block " + editorBlockSize(v);
+    return state;
+}
+
+// What is being typed: a pattern to go to, a column filter, or a value with
+// the interpolation its key will take.
+static bool typing(const EditorView& v)
+{
+    const ImVec4 colour(1, 0.9f, 0.4f, 1);
+    if (v.goingTo) {
+        ImGui::TextColored(colour, "go to pattern: %s_", v.typed.c_str());
+    } else if (v.viewport.filtering) {
+        ImGui::TextColored(colour, "columns named: %s_  (%d shown)", v.viewport.filter.c_str(),
+                           (int)editorShownColumns(v).size());
+    } else if (!v.typed.empty()) {
+        ImGui::TextColored(colour, "value: %s_  (%s)", v.typed.c_str(),
+                           sync_interpolation_name(editorTypedInterpolation(v)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void editorDrawStatus(const EditorView& v)
 {
     const Section* section = musicStripSection(v.music, v.row);
-    ImGui::Text("%s%s   %s  row %d  %.2f s  %s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
+    ImGui::Text("%s%s   %s  row %d  %.2f s  %s%s%s", v.path.c_str(), editDirty(v.session) ? " *" : "",
                 sync_format_row(v.row).c_str(), v.row, v.row / QUOB_ROWS_PER_SECOND,
-                section ? section->name.c_str() : "", editorTransportPlaying(v.transport) ? "  playing" : "");
+                section ? section->name.c_str() : "", editorTransportPlaying(v.transport) ? "  playing" : "",
+                viewState(v).c_str());
     if (!v.linkStatus.empty()) {
         ImGui::SameLine(0, 30);
         ImGui::TextColored(ImVec4(0.5f, 0.8f, 1, 1), "%s", v.linkStatus.c_str());
     }
     ImGui::SameLine(0, 30);
-    if (v.goingTo)
-        ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "go to pattern: %s_", v.typed.c_str());
-    else if (!v.typed.empty())
-        ImGui::TextColored(ImVec4(1, 0.9f, 0.4f, 1), "value: %s_", v.typed.c_str());
-    else
+    if (!typing(v))
         ImGui::TextUnformatted(v.message.c_str());
     ImGui::TextDisabled("%s", editorRhythmReadout(v).c_str());
     std::string notice = editorDiskNotice(v);

@@ -13,6 +13,7 @@
 #include "support/file_read.h"
 #include "sync/cues.h"
 #include "sync/music.h"
+#include "sync/rows.h"
 #include "sync/track.h"
 #include "sync/track_notes.h"
 
@@ -162,7 +163,7 @@ void editorMoveTo(EditorView* v, int row, int column, bool extend)
 
 int editorStepColumn(const EditorView& v, int direction)
 {
-    std::vector<int> visible = editorVisibleColumns(v.columns, v.folded);
+    std::vector<int> visible = editorShownColumns(v);
     auto at = std::find(visible.begin(), visible.end(), v.column);
     if (at == visible.end())
         return visible.empty() ? 0 : visible.front();
@@ -227,11 +228,24 @@ static std::string cursorTrack(const EditorView& v)
     return v.columns.empty() ? "" : v.columns[v.column].name;
 }
 
+// A new step keeps what the editor said of it, and where: the block's first
+// row on its first track.
+static void editorPlaceStep(EditorView* v, const std::string& summary)
+{
+    EditSession* s = &v->session;
+    if (s->undo.empty() || !s->redo.empty() || !s->undo.back().place.what.empty())
+        return;
+    int r0, r1, c0, c1;
+    editorBlock(*v, &r0, &r1, &c0, &c1);
+    s->undo.back().place = EditPlace{summary, v->columns.empty() ? "" : v->columns[c0].name, r0};
+}
+
 void editorFinishEdit(EditorView* v, bool applied, const std::string& refusal, const std::string& summary)
 {
     v->message = applied ? summary : refusal;
     if (!applied)
         return;
+    editorPlaceStep(v, summary);
     std::vector<std::string> before = v->notes;
     editorRefresh(v);
     for (const std::string& note : v->notes)
@@ -322,7 +336,7 @@ void editorCopy(EditorView* v)
     int r0, r1, c0, c1;
     editorBlock(*v, &r0, &r1, &c0, &c1);
     v->clip = editCopy(v->session, editorBlockTracks(*v, c0, c1), r0, r1);
-    v->message = "copied " + std::to_string(r1 - r0 + 1) + " rows of " + std::to_string(c1 - c0 + 1) + " tracks";
+    v->message = "copied " + editorBlockSize(*v);
 }
 
 void editorCut(EditorView* v)
@@ -366,14 +380,41 @@ void editorDeleteRow(EditorView* v)
     editorRowEdit(v, false);
 }
 
+// After an undo or redo: the cursor goes where the step changed the keys, and
+// the message says what it was.
+static void editorRetrace(EditorView* v, const char* done, const EditPlace& place)
+{
+    if (place.what.empty()) {
+        v->message = done;
+        return;
+    }
+    v->message = std::string(done) + ": " + place.what + " (" + place.track + " " + sync_format_row(place.row) + ")";
+    for (int c = 0; c < (int)v->columns.size(); c++)
+        if (v->columns[c].name == place.track)
+            editorMoveTo(v, place.row, c, false);
+}
+
 void editorUndo(EditorView* v)
 {
-    editorFinishEdit(v, editUndo(&v->session), "nothing to undo", "undone");
+    bool saved = !editDirty(v->session);
+    if (!editUndo(&v->session)) {
+        v->message = "nothing to undo";
+        return;
+    }
+    editorRefresh(v);
+    editorRetrace(v, "undone", v->session.redo.back().place);
+    if (saved)
+        v->message += "; past the last save: the file still holds what was undone";
 }
 
 void editorRedo(EditorView* v)
 {
-    editorFinishEdit(v, editRedo(&v->session), "nothing to redo", "redone");
+    if (!editRedo(&v->session)) {
+        v->message = "nothing to redo";
+        return;
+    }
+    editorRefresh(v);
+    editorRetrace(v, "redone", v->session.undo.back().place);
 }
 
 void editorToggleBookmark(EditorView* v)
@@ -398,6 +439,7 @@ void editorFoldGroup(EditorView* v)
 {
     if (v->columns.empty())
         return;
+    editorRememberColumns(v);
     std::string group = v->columns[v->column].group;
     if (!v->folded.erase(group))
         v->folded.insert(group);
@@ -431,6 +473,15 @@ EditorCell editorCell(const EditorView& v, int column, int row)
     return cell;
 }
 
+int editorTypedInterpolation(const EditorView& v)
+{
+    if (v.columns.empty())
+        return SYNC_HOLD;
+    EditorCell cell = editorCell(v, v.column, v.row);
+    bool fresh = v.rhythm.interpolation >= SYNC_HOLD && v.rhythm.interpolation <= SYNC_SQUARE;
+    return cell.key || !fresh ? cell.interpolation : v.rhythm.interpolation;
+}
+
 void editorGrabKey(EditorView* v, int column, int row)
 {
     editorMoveTo(v, row, column, false);
@@ -439,13 +490,36 @@ void editorGrabKey(EditorView* v, int column, int row)
         return;
     EditorCell cell = editorCell(*v, v->column, v->row);
     if (cell.key && !cell.cued)
-        v->drag = EditorDrag{v->columns[v->column].name, v->row, cell.value, v->revision};
+        v->drag = EditorDrag{v->columns[v->column].name, v->row, v->row, cell.value, v->revision};
 }
 
-void editorDragKey(EditorView* v, float value)
+void editorDragKey(EditorView* v, float value, int row)
 {
-    if (v->drag.row >= 0)
-        v->drag.value = value;
+    if (v->drag.row < 0)
+        return;
+    v->drag.value = value;
+    v->drag.toRow = std::clamp(row, 0, (int)EDITOR_LAST_ROW);
+}
+
+// The held key to its new row and value, the keys between kept: the rows
+// from one to the other are copied, changed and pasted back as one step.
+static bool editorMoveKey(EditorView* v, const EditorDrag& d, std::string* why)
+{
+    if (d.toRow == d.row)
+        return editSetValue(&v->session, d.track, d.row, d.value, why);
+    int first = std::min(d.row, d.toRow), last = std::max(d.row, d.toRow);
+    EditClip clip = editCopy(v->session, {d.track}, first, last);
+    std::vector<TrackKey>& keys = clip.columns[0];
+    int interpolation = SYNC_HOLD;
+    for (const TrackKey& k : keys)
+        if (k.row == d.row - first)
+            interpolation = k.interpolation;
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const TrackKey& k) { return k.row == d.row - first || k.row == d.toRow - first; }),
+               keys.end());
+    keys.push_back(TrackKey{d.toRow - first, d.value, interpolation});
+    std::sort(keys.begin(), keys.end(), [](const TrackKey& a, const TrackKey& b) { return a.row < b.row; });
+    return editPaste(&v->session, clip, {d.track}, first, why);
 }
 
 void editorDropKey(EditorView* v)
@@ -459,8 +533,11 @@ void editorDropKey(EditorView* v)
         return;
     }
     std::string why;
-    editorFinishEdit(v, editSetValue(&v->session, drag.track, drag.row, drag.value, &why), why,
-               drag.track + " = " + editorValueText(drag.value));
+    bool moved = editorMoveKey(v, drag, &why);
+    if (moved)
+        editorMoveTo(v, drag.toRow, v->column, false);
+    std::string where = drag.toRow == drag.row ? "" : " at " + sync_format_row(drag.toRow);
+    editorFinishEdit(v, moved, why, drag.track + " = " + editorValueText(drag.value) + where);
 }
 
 std::string editorValueText(float value)

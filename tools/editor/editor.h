@@ -14,16 +14,18 @@
 #include "music_strip.h"
 #include "rhythm.h"
 #include "transport.h"
+#include "viewport.h"
 #include "sync/music.h"
 
 // The rows the grid covers: the show's.
 enum { EDITOR_LAST_ROW = QUOB_SHOW_END_ROW, EDITOR_PAGE_ROWS = 16 };
 
-// A key of the curve view held by the mouse: its track and row, and the value
-// it is dragged to. Dropped, it is one edit.
+// A key of the curve view held by the mouse: its track and row, and the row
+// and value it is dragged to. Dropped, it is one edit.
 struct EditorDrag {
     std::string track;
     int row = -1;  // -1: no key is held
+    int toRow = -1;
     float value = 0;
     int revision = 0;  // of the document when it was taken
 };
@@ -55,7 +57,7 @@ struct EditorView {
     int row = 0, column = 0;  // the cursor; column indexes columns
     bool selecting = false;
     int anchorRow = 0, anchorColumn = 0;
-    int topRow = 0;  // the first row on screen
+    EditorViewport viewport;  // the rows and columns on screen, apart from the cursor
     float columnWidth = 74;  // pixels; Ctrl+Minus and Ctrl+Equals narrow and widen the columns
     std::string typed;  // a value being typed
     bool goingTo = false;  // typing a pattern to go to
@@ -141,10 +143,11 @@ void editorStartGoTo(EditorView* v);
 void editorFinishEdit(EditorView* v, bool applied, const std::string& refusal, const std::string& summary);
 
 // The curve view's keys: a click on a key moves the cursor there and holds
-// the key unless a cue writes it; the mouse drags it to a value; dropped, the
-// value is set as one edit (refused when the document changed meanwhile).
+// the key unless a cue writes it; the mouse drags it to a value and a row;
+// dropped, the key moves there as one edit (refused when the document
+// changed meanwhile, or when it would land on a cue's rows).
 void editorGrabKey(EditorView* v, int column, int row);
-void editorDragKey(EditorView* v, float value);
+void editorDragKey(EditorView* v, float value, int row);
 void editorDropKey(EditorView* v);
 
 // How the grid writes a value: four significant digits, and an exponent
@@ -162,3 +165,6 @@ struct EditorCell {
     int interpolation;
 };
 EditorCell editorCell(const EditorView& v, int column, int row);
+// The interpolation a value typed at the cursor gives its key: the key's
+// own, else the one chosen for new keys, else that of the key before.
+int editorTypedInterpolation(const EditorView& v);

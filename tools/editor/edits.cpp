@@ -14,7 +14,7 @@
 // revision of its own.
 static void editStep(EditSession* s, SyncDocChange change)
 {
-    s->undo.push_back(EditChange{std::move(change), s->revision, ++s->revisions});
+    s->undo.push_back(EditChange{std::move(change), s->revision, ++s->revisions, {}});
     s->revision = s->revisions;
     s->redo.clear();
 }

@@ -13,11 +13,20 @@
 
 #include "sync/text_doc.h"
 
-// One step: the lines the edit replaced and what it put there, and the
-// document's revision before and after it.
+// What a step changed and where, as the editor said it: undo and redo say
+// it again and go there.
+struct EditPlace {
+    std::string what;  // empty: the editor did not say
+    std::string track;
+    int row = -1;
+};
+
+// One step: the lines the edit replaced and what it put there, the
+// document's revision before and after it, and what the editor said of it.
 struct EditChange {
     SyncDocChange lines;
     int revisionBefore, revisionAfter;
+    EditPlace place;
 };
 
 struct EditSession {

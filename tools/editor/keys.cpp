@@ -48,12 +48,12 @@ static int endColumn(const EditorView& v, bool last)
 // The cursor keys; true when the key was one.
 static bool moveKey(EditorView* v, const SDL_Keysym& key)
 {
-    int row = v->row, column = v->column;
+    int row = v->row, column = v->column, line = editorZoomRows(v->viewport);
     switch (key.sym) {
-    case SDLK_UP: row -= control(key) ? 0 : 1; break;
-    case SDLK_DOWN: row += control(key) ? 0 : 1; break;
-    case SDLK_PAGEUP: row -= EDITOR_PAGE_ROWS; break;
-    case SDLK_PAGEDOWN: row += EDITOR_PAGE_ROWS; break;
+    case SDLK_UP: row -= control(key) ? 0 : line; break;
+    case SDLK_DOWN: row += control(key) ? 0 : line; break;
+    case SDLK_PAGEUP: row -= EDITOR_PAGE_ROWS * line; break;
+    case SDLK_PAGEDOWN: row += EDITOR_PAGE_ROWS * line; break;
     case SDLK_HOME: row = 0; break;
     case SDLK_END: row = EDITOR_LAST_ROW; break;
     case SDLK_LEFT: column = control(key) ? endColumn(*v, false) : editorStepColumn(*v, -1); break;
@@ -91,6 +91,9 @@ static bool controlKey(EditorView* v, const SDL_Keysym& key)
     case SDLK_DELETE: editorDeleteRow(v); return true;
     case SDLK_MINUS: case SDLK_KP_MINUS: v->columnWidth = std::max(28.0f, v->columnWidth - 8); return true;
     case SDLK_EQUALS: case SDLK_KP_PLUS: v->columnWidth = std::min(160.0f, v->columnWidth + 8); return true;
+    case SDLK_LEFTBRACKET: editorZoom(v, -1); return true;
+    case SDLK_RIGHTBRACKET: editorZoom(v, 1); return true;
+    case SDLK_f: editorToggleFollow(v); return true;
     default: return false;
     }
 }
@@ -109,6 +112,25 @@ static char typedChar(const SDL_Keysym& key)
     case SDLK_e: return 'e';
     default: return 0;
     }
+}
+
+// While the filter is typed: letters, digits and the name's signs type it,
+// Enter keeps it, Escape drops it. Other keys act as ever.
+static bool filterKey(EditorView* v, const SDL_Keysym& key)
+{
+    if (!v->viewport.filtering || control(key))
+        return false;
+    SDL_Keycode k = key.sym;
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_PERIOD || k == SDLK_MINUS ||
+        k == SDLK_UNDERSCORE)
+        editorFilterType(v, shift(key) && k == SDLK_MINUS ? '_' : (char)k);
+    else if (k == SDLK_BACKSPACE)
+        editorFilterBackspace(v);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
+        editorEndFilter(v, k != SDLK_ESCAPE);
+    else
+        return false;
+    return true;
 }
 
 // The keys of the rhythm: cues from the grid, the drum line, the edit step
@@ -133,7 +155,7 @@ static bool rhythmKey(EditorView* v, const SDL_Keysym& key)
 
 void editorKey(EditorView* v, const SDL_Keysym& key)
 {
-    if (nudgeKey(v, key) || controlKey(v, key) || moveKey(v, key))
+    if (filterKey(v, key) || nudgeKey(v, key) || controlKey(v, key) || moveKey(v, key))
         return;
     if (char c = typedChar(key))
         return editorType(v, c);
@@ -141,7 +163,8 @@ void editorKey(EditorView* v, const SDL_Keysym& key)
         return;
     switch (key.sym) {
     case SDLK_RETURN: case SDLK_KP_ENTER: editorEnter(v, shift(key)); break;
-    case SDLK_BACKSPACE: editorBackspace(v); break;
+    case SDLK_BACKSPACE: v->typed.empty() && !v->goingTo ? editorColumnsBack(v) : editorBackspace(v); break;
+    case SDLK_SLASH: case SDLK_KP_DIVIDE: editorStartFilter(v); break;
     case SDLK_ESCAPE: editorEscape(v); break;
     case SDLK_DELETE: editorDelete(v); break;
     case SDLK_INSERT: editorInsertRow(v); break;

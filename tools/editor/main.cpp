@@ -60,12 +60,23 @@ static bool handleEvents(EditorView* v, bool* warned, bool* input)
     return true;
 }
 
-// What happened to the file, on stderr too.
-static void tellFileEvents(EditorView* v)
+// What happened to the file, on stderr too; told holds the last line said.
+static void tellFileEvents(EditorView* v, std::string* told)
 {
     for (const std::string& line : v->disk.said)
-        fprintf(stderr, "quob-editor: %s\n", quobPrintable(line).c_str());
+        fprintf(stderr, "quob-editor: %s\n", quobPrintable(*told = line).c_str());
     v->disk.said.clear();
+}
+
+// The message line on stderr too, once each time it changes (a line the
+// file's events said already is not said again).
+static void tellMessage(const EditorView& v, std::string* told)
+{
+    if (v.message == *told)
+        return;
+    *told = v.message;
+    if (!v.message.empty())
+        fprintf(stderr, "quob-editor: %s\n", quobPrintable(v.message).c_str());
 }
 
 static EditorLinkWait linkWait(const EditorLink& link)
@@ -108,7 +119,8 @@ static int run(const std::string& path, const std::string& address, const std::s
     editorOpen(&v, path);
     if (!v.loadProblem.empty())
         fprintf(stderr, "quob-editor: %s\n", quobPrintable(v.loadProblem).c_str());
-    tellFileEvents(&v);
+    std::string told;
+    tellFileEvents(&v, &told);
     EditorWindow w;
     if (!editorOpenWindow(&w, "QUOB editor - " + path, 1280, 760)) {
         fprintf(stderr, "quob-editor: cannot open a window: %s\n", SDL_GetError());
@@ -120,13 +132,16 @@ static int run(const std::string& path, const std::string& address, const std::s
     openMusic(&v);
     EditorLink link;
     openLink(&link, address, key, &v);
+    told = v.message;  // said by openLink
     bool warned = false, input = false;
     int ending = 0;
     EditorRedraw redraw;
     while (!(ending = quobEndSignal()) && handleEvents(&v, &warned, &input)) {
         editorLookAtDisk(&v, SDL_GetTicks());
-        tellFileEvents(&v);
+        tellFileEvents(&v, &told);
+        tellMessage(v, &told);
         editorServeLink(&v, &link, SDL_GetTicks());
+        told = v.message;  // the link says its own
         editorFollowMusic(&v);
         v.linkStatus = editorLinkStatus(link);
         if (editorRedrawDue(&redraw, v, input))

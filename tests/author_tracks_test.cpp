@@ -1,5 +1,6 @@
 // The choreography's text watched while the show runs: edits take effect at
 // the next look, broken ones keep the last good tracks and say where.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -227,7 +228,10 @@ TEST(AuthorTracks, BesideTheFramesTheTracksComeAtALaterPoll)
     writeFile(text, "track a\n 0 3.0\n");
     EXPECT_EQ(polledStderr(&s, &applied), "");
     EXPECT_EQ(s.reading, slow) << "one reading at a time";
-    slow->load.keys = {{TrackKey{0, 2.0f, SYNC_HOLD}}, {}};
+    TrackKey* keys = (TrackKey*)malloc(sizeof(TrackKey));
+    keys[0] = TrackKey{0, 2.0f, SYNC_HOLD};
+    slow->tracks = {keys, nullptr};  // the second track's keys stay
+    slow->counts = {1, 0};
     slow->done = true;
     EXPECT_EQ(polledStderr(&s, &applied), read);
     EXPECT_EQ(quobTrackValue(d->trackList[0], 50.0), 2.0f);

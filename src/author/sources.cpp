@@ -76,7 +76,7 @@ static int quobTakeTracks(QuobSources* s)
         quobSetProblem(&s->tracksProblem, r->problem, s->tracks.path);
         return 0;
     }
-    sync_apply_text(s->device, r->load);
+    quobTakeReading(r.get(), s->device);
     quobSetProblem(&s->tracksProblem, "", s->tracks.path);
     s->tracksNotes = r->load.notes;
     quobAuthorSay("tracks read from " + s->tracks.path);

@@ -16,8 +16,17 @@ struct QuobTextReading {
     std::atomic<bool> done{false};  // set last: what follows may be read once it is
     int failed = 0;
     std::string problem;  // why the text cannot be read or parsed
-    SyncTextLoad load;
+    SyncTextLoad load;    // its notes; its keys are in tracks
+    // For each name, its keys in an array from malloc, made beside the frames
+    // so that taking them costs no copy (sync_adopt_keys); an array taken is
+    // set to null, and what is left is freed with the reading.
+    std::vector<TrackKey*> tracks;
+    std::vector<int> counts;
 };
+
+// The tracks of a reading that is done into the device, each taken without a
+// copy.
+void quobTakeReading(QuobTextReading* r, SyncDevice* device);
 
 // Reads the text at path for the tracks of these names: on a thread of its
 // own when beside is set, else at once (done before it returns).

@@ -99,6 +99,13 @@ void sync_set_keys(SyncTrack* t, const TrackKey* keys, int count)
     t->keyCount = t->keyList ? count : 0;
 }
 
+void sync_adopt_keys(SyncTrack* t, TrackKey* keys, int count)
+{
+    free(t->keyList);
+    t->keyList = keys;
+    t->keyCount = keys ? count : 0;
+}
+
 int sync_read_keys(SyncTrack* t, const unsigned char* bytes, long size, const char* path)
 {
     SyncTextTrack read;

@@ -47,6 +47,9 @@ const char* sync_file_name(const char* prefix, const char* name);
 int sync_load_keys(SyncTrack* t, const char* path);
 // Replaces the track's keys by a copy of these (rows strictly increasing).
 void sync_set_keys(SyncTrack* t, const TrackKey* keys, int count);
+// Replaces the track's keys by these, taken as they are: keys comes from
+// malloc (count keys, rows strictly increasing) and is the track's from now.
+void sync_adopt_keys(SyncTrack* t, TrackKey* keys, int count);
 // The keys of a track file's bytes: 0 when taken, 1 when the bytes break the
 // format (a fatal report naming path says how; the track keeps no keys).
 int sync_read_keys(SyncTrack* t, const unsigned char* bytes, long size, const char* path);

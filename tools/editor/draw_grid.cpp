@@ -120,8 +120,15 @@ static void drawHeaders(const EditorView& v, const GridLayout& g, ImDrawList* dr
         if (grouped && (c.group != lastGroup || i == 0))
             draw->AddText(ImVec2(x + 2, y), SECTION, (folded ? "+ " + c.group : "- " + c.group).c_str());
         lastGroup = c.group;
+        // A name too long for its column drops its group, which the line
+        // above names, and what still does not fit is cut at the column.
         std::string name = folded ? "(folded)" : c.name;
+        float room = g.columnWidth - 4;
+        if (grouped && !folded && ImGui::CalcTextSize(name.c_str()).x > room)
+            name = name.substr(c.group.size());
+        draw->PushClipRect(ImVec2(x, y), ImVec2(x + room + 2, y + 2 * g.rowHeight), true);
         draw->AddText(ImVec2(x + 2, y + g.rowHeight), c.read ? TEXT : UNREAD, name.c_str());
+        draw->PopClipRect();
         draw->AddLine(ImVec2(x, y), ImVec2(x, g.origin.y + g.rowCount * g.rowHeight), NONE);
     }
 }

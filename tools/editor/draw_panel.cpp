@@ -126,6 +126,16 @@ static bool typing(const EditorView& v)
     return true;
 }
 
+// On the line so far, when the text fits in what is left of it.
+static bool sayIfItFits(const std::string& text)
+{
+    ImGui::SameLine(0, 30);
+    if (ImGui::CalcTextSize(text.c_str()).x > ImGui::GetContentRegionAvail().x)
+        return false;
+    ImGui::TextUnformatted(text.c_str());
+    return true;
+}
+
 void editorDrawStatus(const EditorView& v)
 {
     const Section* section = musicStripSection(v.music, v.row);
@@ -137,10 +147,16 @@ void editorDrawStatus(const EditorView& v)
         ImGui::SameLine(0, 30);
         ImGui::TextColored(ImVec4(0.5f, 0.8f, 1, 1), "%s", v.linkStatus.c_str());
     }
-    ImGui::SameLine(0, 30);
-    if (!typing(v))
-        ImGui::TextUnformatted(v.message.c_str());
+    // The message after the first line, else after the second, else on a
+    // line of its own, wrapped: never past the window's edge.
+    bool said = typing(v) || v.message.empty();
+    if (!said && (said = sayIfItFits(v.message)) == false)
+        ImGui::NewLine();
     ImGui::TextDisabled("%s", editorRhythmReadout(v).c_str());
+    if (!said && !sayIfItFits(v.message)) {
+        ImGui::NewLine();
+        ImGui::TextWrapped("%s", v.message.c_str());
+    }
     std::string notice = editorDiskNotice(v);
     if (!notice.empty())
         ImGui::TextColored(DISK_COLOUR, "%s", notice.c_str());

@@ -148,7 +148,7 @@ bool benchTimeText(const std::string& name, const std::string& text, const std::
         return fprintf(stderr, "editor_bench: %s\n", v.loadProblem.c_str()), false;
     out->figures.push_back(BenchFigure{"open", open, false});
     out->lines = v.session.doc.lines.size();
-    for (const SyncTextTrack& t : v.expanded)
+    for (const SyncTextTrack& t : editorExpanded(v))
         out->keys += t.keys.size();
     timeEdits(&v, out, rounds);
     out->figures.push_back(BenchFigure{"the unsaved mark, a frame",

@@ -280,7 +280,7 @@ TEST_F(LinkEditor, TheLargestTextTheCuesMayMakeReachesTheShow)
         },
         60);
     const std::vector<TrackKey>* expected = nullptr;
-    for (const SyncTextTrack& t : v.expanded)
+    for (const SyncTextTrack& t : editorExpanded(v))
         if (t.name == "cam.dist")
             expected = &t.keys;
     ASSERT_NE(expected, nullptr);

@@ -26,7 +26,7 @@ static ImVec2 curvePoint(const CurveFrame& f, double row, float value)
 static const SyncTextTrack* expandedTrack(const EditorView& v, int column)
 {
     int t = v.expandedOf[column];
-    return t >= 0 ? &v.expanded[t] : nullptr;
+    return t >= 0 ? &editorExpanded(v)[t] : nullptr;
 }
 
 // Rows between two points of a curve: about one a pixel, never under a

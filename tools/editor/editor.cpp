@@ -88,7 +88,7 @@ static void editorNotes(EditorView* v)
     if (!v->loadProblem.empty())
         return;
     SyncTrackNotes notes =
-        sync_track_notes(v->expanded, v->showTracks, std::filesystem::path(v->path).filename().string());
+        sync_track_notes(editorExpanded(*v), v->showTracks, std::filesystem::path(v->path).filename().string());
     v->notes = notes.unread;
     if (!notes.unwritten.empty())
         v->notes.push_back(notes.unwritten);
@@ -98,16 +98,23 @@ static void editorNotes(EditorView* v)
 // for every cell drawn.
 static void editorIndexColumns(EditorView* v)
 {
+    const std::vector<SyncTextTrack>& tracks = editorExpanded(*v);
     v->expandedOf.assign(v->columns.size(), -1);
     v->cueRows.assign(v->columns.size(), {});
     for (size_t c = 0; c < v->columns.size(); c++) {
-        for (size_t t = 0; t < v->expanded.size(); t++)
-            if (v->expanded[t].name == v->columns[c].name && !v->expanded[t].keys.empty())
+        for (size_t t = 0; t < tracks.size(); t++)
+            if (tracks[t].name == v->columns[c].name && !tracks[t].keys.empty())
                 v->expandedOf[c] = (int)t;
         for (const SyncDocCue& cue : v->session.doc.cues)
             if (cue.track == v->columns[c].name)
                 v->cueRows[c].push_back({cue.from, cue.to});
     }
+}
+
+const std::vector<SyncTextTrack>& editorExpanded(const EditorView& v)
+{
+    static const std::vector<SyncTextTrack> none;
+    return v.expandedGood ? v.session.doc.expanded : none;
 }
 
 void editorRefresh(EditorView* v)
@@ -116,11 +123,10 @@ void editorRefresh(EditorView* v)
     // The document was read and expanded with the edit; a session that never
     // read a text has no track.
     v->expandedGood = v->loadProblem.empty() && !v->session.doc.tracks.empty();
-    v->expanded = v->expandedGood ? v->session.doc.expanded : std::vector<SyncTextTrack>();
     // The tracks cues make have columns too: a cue on a misspelled name stays
     // in sight.
     std::vector<std::string> names;
-    for (const SyncTextTrack& t : v->expanded)
+    for (const SyncTextTrack& t : editorExpanded(*v))
         names.push_back(t.name);
     v->columns = editorColumns(v->showTracks, names);
     editorIndexColumns(v);
@@ -218,7 +224,7 @@ void editorToggleLoop(EditorView* v)
 
 void editorServeLink(EditorView* v, EditorLink* link, uint32_t now)
 {
-    std::string said = editorLinkFrame(link, v->expandedGood ? &v->expanded : nullptr, v->revision, &v->transport, now);
+    std::string said = editorLinkFrame(link, v->expandedGood ? &v->session.doc.expanded : nullptr, v->revision, &v->transport, now);
     if (!said.empty())
         v->message = said;
 }
@@ -461,7 +467,7 @@ EditorCell editorCell(const EditorView& v, int column, int row)
         cell.cued |= row >= rows.first && row < rows.second;
     if (v.expandedOf[column] < 0)
         return cell;
-    const SyncTextTrack& t = v.expanded[v.expandedOf[column]];
+    const SyncTextTrack& t = editorExpanded(v)[v.expandedOf[column]];
     cell.known = true;
     cell.value = sync_text_value(t, row);
     auto at = std::lower_bound(t.keys.begin(), t.keys.end(), row, [](const TrackKey& k, int r) { return k.row < r; });

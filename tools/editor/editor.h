@@ -47,9 +47,8 @@ struct EditorView {
     std::vector<std::string> showTracks;
     std::vector<EditorColumn> columns;
     std::set<std::string> folded;
-    std::vector<SyncTextTrack> expanded;  // the document's tracks with their cues written out
-    bool expandedGood = false;            // expanded is the text's: it parses and its cues expand
-    std::vector<int> expandedOf;          // for each column, its track in expanded, or -1
+    bool expandedGood = false;            // the text parses and its cues expand (editorExpanded)
+    std::vector<int> expandedOf;          // for each column, its track in editorExpanded, or -1
     std::vector<std::vector<std::pair<int, int>>> cueRows;  // for each column, the rows [from, to) cues write
     std::vector<std::string> notes;       // names the show does not read, tracks the text lacks (sync_track_notes)
     int revision = 0;                     // counts the refreshes: what follows the document looks again when it moves
@@ -90,6 +89,9 @@ enum { EDITOR_NEW_TEXT_WIDTH = 78 };
 std::string editorNewText(const std::vector<std::string>& tracks);
 // Reads the file again if it parses; for a view whose file did not.
 void editorRetryLoad(EditorView* v);
+// The document's tracks with their cues written out, as the edit left them;
+// none while the text does not parse.
+const std::vector<SyncTextTrack>& editorExpanded(const EditorView& v);
 // After every edit: the expansion, the notes and the columns follow.
 void editorRefresh(EditorView* v);
 

@@ -150,7 +150,7 @@ EditorLineKeys editorLineKeys(const EditorView& v, int column, int firstRow, int
     EditorLineKeys line;
     if (v.expandedOf[column] < 0)
         return line;
-    const SyncTextTrack& t = v.expanded[v.expandedOf[column]];
+    const SyncTextTrack& t = editorExpanded(v)[v.expandedOf[column]];
     auto at = std::lower_bound(t.keys.begin(), t.keys.end(), firstRow,
                                [](const TrackKey& k, int r) { return k.row < r; });
     line.low = line.high = sync_text_value(t, firstRow);
@@ -180,7 +180,7 @@ const std::vector<EditorPatternMarks>& editorPatternMarks(EditorView* v)
     for (size_t c = 0; c < v->columns.size(); c++) {
         if (v->expandedOf[c] < 0)
             continue;
-        for (const TrackKey& k : v->expanded[v->expandedOf[c]].keys) {
+        for (const TrackKey& k : editorExpanded(*v)[v->expandedOf[c]].keys) {
             bool cued = false;
             for (const auto& rows : v->cueRows[c])
                 cued |= k.row >= rows.first && k.row < rows.second;

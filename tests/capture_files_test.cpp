@@ -2,7 +2,8 @@
 // libraries: what a capture holds, that its frames are the rendered rows,
 // that segments (run by GNU parallel) join into the capture made in one go,
 // that a segment starting mid-show in the cloud scene has the very pixels of a
-// whole run, and how interrupts and bad arguments end.
+// whole run, that quob-render draws a cloud row as the capture does, and how
+// interrupts and bad arguments end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -288,6 +289,26 @@ TEST(CaptureSegments, MidShowCloudSegmentHasThePixelsOfTheWholeRun)
     EXPECT_TRUE(second[0] == whole[2]) << "differs by " << meanDifference(second[0], whole[2]);
     EXPECT_TRUE(second[1] == whole[3]) << "differs by " << meanDifference(second[1], whole[3]);
     expectMusicFrom(path("cloud_whole.mkv"), captureFrameSample(rate, span.first, SOUNDTRACK_RATE), 1e-3);
+}
+
+// A row of a cloud passage rendered alone is the frame a capture at the show's
+// rate writes there: the cloud has taken the same steps (the seated figure at
+// 3300, the wall of particles at 4650).
+TEST(CaptureCloudRows, RenderedRowIsTheCapturedFrame)
+{
+    const char* rows[] = {"3300", "4650"};
+    std::string command = std::string(QUOB_RENDER) + " -s 320x180 -o " + path("cloud_row_%d.png") + " " + rows[1] +
+                          " " + rows[0] + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(rows[i]);
+        std::string file = path(std::string("cloud_") + rows[i] + ".mkv");
+        ASSERT_EQ(capture(std::string("-s 320x180 -f 25 -o ") + file + " " + rows[i] + ".." + rows[i] + ".5"), 0);
+        Frames captured = decodeFrames(file);
+        std::vector<unsigned char> rendered = readPng(path("cloud_row_" + std::to_string(1 - i) + ".png"));
+        ASSERT_EQ(captured.size(), 1u);
+        EXPECT_TRUE(captured[0] == rendered) << "differs by " << meanDifference(captured[0], rendered);
+    }
 }
 
 TEST(CaptureInterrupt, CtrlCLeavesAPlayablePartFileAndNoFinishedOne)

@@ -13,10 +13,10 @@ static long lastRepaint(CaptureRate rate, long first)
     return frame;
 }
 
-bool captureCatchUp(CaptureRate rate, long first, const std::function<bool(long done)>& tick)
+bool captureCatchUp(CaptureRate rate, long from, long first, const std::function<bool(long done)>& tick)
 {
     long drawFrom = lastRepaint(rate, first);
-    for (long frame = 0; frame < first; frame++) {
+    for (long frame = from; frame < first; frame++) {
         double row = captureFrameRow(rate, frame);
         uint32_t milliseconds = captureFrameMilliseconds(rate, frame);
         if (frame < drawFrom) {

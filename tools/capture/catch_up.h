@@ -6,9 +6,10 @@
 
 #include "frame_clock.h"
 
-// Runs frames 0 to first - 1 at this rate without drawing them, except the
-// ones whose picture frame `first` builds on (frames that draw no scene of
-// their own keep the picture before them), which are drawn. tick is called
-// after each frame with the frames done; when it returns false, catching up
-// stops and so does this, returning false.
-bool captureCatchUp(CaptureRate rate, long first, const std::function<bool(long done)>& tick);
+// Runs frames from to first - 1 at this rate (frames before `from` have run
+// already) without drawing them, except the ones whose picture frame `first`
+// builds on (frames that draw no scene of their own keep the picture before
+// them), which are drawn. tick is called after each frame with the frames done
+// since the start of the show; when it returns false, catching up stops and so
+// does this, returning false.
+bool captureCatchUp(CaptureRate rate, long from, long first, const std::function<bool(long done)>& tick);

@@ -39,7 +39,7 @@ static bool catchUp(const CaptureJob& job)
         return true;
     Progress progress;
     progressStart(&progress, stderr, "catching up", first);
-    bool done = captureCatchUp(job.rate, first, [&](long frames) {
+    bool done = captureCatchUp(job.rate, 0, first, [&](long frames) {
         progressShow(&progress, frames, captureFrameRow(job.rate, frames - 1));
         return !captureInterrupted();
     });

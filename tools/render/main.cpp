@@ -1,7 +1,7 @@
 // quob-render: renders rows of the show to PNG files without a display.
 //
 //     quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o PATTERN]
-//                 [--tracks TEXT] [--author FOLDER] [--readout] ROWS...
+//                 [--tracks TEXT] [--author FOLDER] [--readout] [--fast] ROWS...
 //
 // ROWS are rows (25 a second; "P:R" counts pattern P, row R) or ranges
 // FROM..TO, rendered at FPS frames a second (FROM included, TO not). Every
@@ -10,23 +10,32 @@
 // and is reported on stdout as "FILE ROW". The music row and the particle cloud's
 // clock follow a virtual clock, so the same command gives the same pictures.
 //
+// Each row is drawn as the show plays it: the show's frames before it run
+// first, in rising order of rows (play_rows.h), so a row's frame is the one
+// quob-capture writes there. --fast draws each row right after the previous
+// one instead, skipping the frames between: the particle cloud then takes one
+// step a drawn frame and differs from play.
+//
 // --tracks reads the sync tracks from their text form instead of the track
 // files (a text that does not parse ends the run). --author takes the
 // choreography and the shaders from a folder of sources as the program's
 // author mode does (what is broken is reported, and the built version used).
 // --readout draws the author readout over every frame.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "author/author.h"
 #include "platform/sys.h"
 #include "frame_path.h"
+#include "play_rows.h"
 #include "png_write.h"
 #include "show_args.h"
 #include "shell/headless.h"
@@ -44,14 +53,21 @@ struct RenderJob {
     std::string pattern;  // empty: the default folder
     std::string tracks, author;  // absolute once parsed
     bool readout = false;
+    bool fast = false;  // each row after the previous one, without the frames between
     std::vector<double> rows;
 };
 
+static const char* const RENDER_USAGE =
+    "usage: quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] [-o PATTERN] [--tracks TEXT]\n"
+    "                   [--author FOLDER] [--readout] [--fast] ROWS...\n";
+static const char* const RENDER_HELP =
+    "Each row is drawn as the show plays it: the show's frames before it (25 a second) run first,\n"
+    "as quob-capture runs them. --fast draws each row right after the previous one and skips\n"
+    "the frames between: quicker, but the particle cloud then differs from play.\n";
+
 static int usage(const char* why)
 {
-    fprintf(stderr, "quob-render: %s\nusage: quob-render [-s WIDTHxHEIGHT] [-a 4:3|16:10|16:9] [-f FPS] "
-                    "[-o PATTERN] [--tracks TEXT] [--author FOLDER] [--readout] ROWS...\n",
-            why);
+    fprintf(stderr, "quob-render: %s\n%s", why, RENDER_USAGE);
     return 2;
 }
 
@@ -80,8 +96,8 @@ static const char* parseArgs(int argc, char** argv, RenderJob* job)
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         std::string word = a;
-        if (word == "--readout") {
-            job->readout = true;
+        if (word == "--readout" || word == "--fast") {
+            (word == "--readout" ? job->readout : job->fast) = true;
             continue;
         }
         if (word == "--tracks" || word == "--author") {
@@ -148,7 +164,7 @@ static bool startShow(const RenderJob& job)
     if (!job.author.empty())
         quobAuthorUseFolder(job.author.c_str());
     quobAuthorShowReadout(job.readout);
-    quobAuthorRenderingAt(job.fps);
+    quobAuthorRenderingAt(job.fast ? job.fps : QUOB_ROWS_PER_SECOND);
     quobStartHeadless(job.width, job.height, job.aspect);
     if (job.tracks.empty() || loadTracks(quobSync, job.tracks))
         return true;
@@ -186,27 +202,58 @@ static bool settleOutput(RenderJob* job)
     return true;
 }
 
-// Every row of the job into its file, printing each path and row; false at
-// the first frame that cannot be written, with the reason.
+// The frames in the order they are drawn: the job's with --fast, else by
+// rising row (play only goes forward), the job's order among equal rows.
+static std::vector<size_t> drawingOrder(const RenderJob& job)
+{
+    std::vector<size_t> order(job.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!job.fast)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return job.rows[a] < job.rows[b]; });
+    return order;
+}
+
+// The frame into its file, printing its path and row; false when it cannot
+// be written, with the reason.
+static bool writeFrame(const RenderJob& job, size_t frame, const unsigned char* rgba)
+{
+    std::string path = framePath(job.pattern, (int)frame), error;  // fits: its folder was checked
+    if (!pngWrite(path.c_str(), job.width, job.height, rgba, &error)) {
+        fprintf(stderr, "quob-render: cannot write frame %zu to %s: %s\n", frame, path.c_str(), error.c_str());
+        return false;
+    }
+    printf("%s %.3f\n", path.c_str(), job.rows[frame]);
+    return true;
+}
+
+// Every row of the job into its file; false at the first frame that cannot be
+// written. A row asked for again is the picture drawn for it.
 static bool renderFrames(const RenderJob& job)
 {
     std::vector<unsigned char> rgba((size_t)job.width * job.height * 4);
+    std::vector<size_t> order = drawingOrder(job);
+    PlayRows play;
     double milliseconds = 1000.0;
-    for (size_t frame = 0; frame < job.rows.size(); frame++) {
-        quobRenderRow(job.rows[frame], (uint32_t)llround(milliseconds), rgba.data());
-        milliseconds += 1000.0 / job.fps;
-        std::string path = framePath(job.pattern, (int)frame), error;  // fits: its folder was checked
-        if (!pngWrite(path.c_str(), job.width, job.height, rgba.data(), &error)) {
-            fprintf(stderr, "quob-render: cannot write frame %zu to %s: %s\n", frame, path.c_str(), error.c_str());
-            return false;
+    for (size_t i = 0; i < order.size(); i++) {
+        double row = job.rows[order[i]];
+        if (job.fast) {
+            quobRenderRow(row, (uint32_t)llround(milliseconds), rgba.data());
+            milliseconds += 1000.0 / job.fps;
+        } else if (i == 0 || row != job.rows[order[i - 1]]) {
+            playRowsRender(&play, row, rgba.data());
         }
-        printf("%s %.3f\n", path.c_str(), job.rows[frame]);
+        if (!writeFrame(job, order[i], rgba.data()))
+            return false;
     }
     return true;
 }
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help"))) {
+        printf("%s%s", RENDER_USAGE, RENDER_HELP);
+        return 0;
+    }
     RenderJob job;
     if (const char* why = parseArgs(argc, argv, &job))
         return usage(why);

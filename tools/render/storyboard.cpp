@@ -4,9 +4,8 @@
 //     quob-storyboard [-s WIDTHxHEIGHT] [-e ROWS] [-c COLUMNS] OUT.png
 //
 // Frames are WIDTHxHEIGHT (240x135 by default), one every ROWS rows (50, two
-// seconds) from row 0 to the end of the show, COLUMNS to a line (10). The
-// particle cloud's clock advances by the music time between frames, as it
-// would for a viewer.
+// seconds) from row 0 to the end of the show, COLUMNS to a line (10). Each
+// frame is drawn as the show plays it, after the show's frames before it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/sys.h"
+#include "play_rows.h"
 #include "png_write.h"
 #include "shell/headless.h"
 #include "shell/startup.h"
@@ -99,9 +99,10 @@ int main(int argc, char** argv)
 
     quobStartHeadless(b.width, b.height, 1.7777778f);
     std::vector<unsigned char> frame((size_t)b.width * b.height * 4);
+    PlayRows play;
     for (int i = 0; i < frames; i++) {
         int row = i * b.every;
-        quobRenderRow(row, 1000u + (uint32_t)(row * 1000 / QUOB_ROWS_PER_SECOND), frame.data());
+        playRowsRender(&play, row, frame.data());
         int left = GAP + (i % b.columns) * pitchX, top = GAP + (i / b.columns) * pitchY;
         paste(sheet, sheetWidth, frame, b.width, b.height, left, top);
         typeText(captions, style, (float)left, (float)(top + b.height + LABEL_HEIGHT - 4), sync_format_row(row));
